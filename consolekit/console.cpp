@@ -1,0 +1,78 @@
+// The process-wide console behind console.h: one TextConsole over the
+// controlling terminal.
+#include "console.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+
+#include "console_release.h"
+#include "run_again.h"
+#include "text_console.h"
+#include "tty_terminal.h"
+
+namespace {
+
+TextConsole* g_console = nullptr;
+
+[[noreturn]] void EndProcess(int status) {
+  ReleaseConsole();
+  std::_Exit(status);
+}
+
+// A descriptor 0 to 2 that is closed at start would be handed out to the
+// next file opened, and a failure report written to 1 would then land in a
+// data file. Park /dev/null on them first.
+void FillClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    int spare = open("/dev/null", O_RDWR);
+    if (spare >= 0 && spare != fd) {
+      dup2(spare, fd);
+      close(spare);
+    }
+  }
+}
+
+TextConsole& Console() { return *g_console; }
+
+}  // namespace
+
+void ReleaseConsole() {
+  if (g_console != nullptr) g_console->Flush();
+  TtyTerminal::Release();
+}
+
+void AttachConsole() {
+  if (g_console != nullptr) return;
+  FillClosedStandardStreams();
+  TtyTerminal& terminal = TtyTerminal::Attach();
+  // Never destroyed: it must outlive every way out, the atexit hook included.
+  g_console = new TextConsole(terminal, EndProcess);
+  std::atexit(ReleaseConsole);
+}
+
+void ClearScreen() { Console().Clear(); }
+
+void WriteText(std::string_view text, int width) {
+  std::size_t pad = width > 0 && static_cast<std::size_t>(width) > text.size()
+                        ? static_cast<std::size_t>(width) - text.size()
+                        : 0;
+  Console().Write(text, pad);
+}
+
+void WriteNumber(std::int64_t value, int width) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  WriteText({digits, static_cast<std::size_t>(result.ptr - digits)}, width);
+}
+
+void WriteLineEnd() { Console().Write("\r\n"); }
+
+unsigned char RunAgainPrompt() { return RunAgainPrompt(Console()); }
+
+unsigned char UpperCase(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+/// The console operations both programs write with. The console is the
+/// controlling terminal, never standard input or output; only a failure
+/// report goes to standard output.
+
+/// The place in a program where a status was examined. Every place has its
+/// own fixed value, written as two groups of four hexadecimal digits.
+struct Location {
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+
+/// Takes over the terminal: raw keyboard, our own wrap, Ctrl-Break watching.
+/// Every way the process ends gives it back. Neither clears the screen nor
+/// moves the cursor. Without a controlling terminal the program says so on
+/// standard error and ends with status 1.
+void AttachConsole();
+
+/// Blanks the whole screen and puts the cursor in the top-left corner.
+void ClearScreen();
+
+/// Writes width - length(text) spaces when width is larger, then the text.
+void WriteText(std::string_view text, int width = 0);
+
+/// Writes a signed decimal number, padded with spaces to width.
+void WriteNumber(std::int64_t value, int width = 0);
+
+/// Writes the line end (13, 10).
+void WriteLineEnd();
+
+/// Asks "Run this program again? (y/n) " and returns the first character of
+/// the answer line (13 for an empty line); the rest of the line is skipped.
+unsigned char RunAgainPrompt();
+
+/// The upper-casing of the run-again rule: a to z only.
+unsigned char UpperCase(unsigned char c);
+
+/// Returns when status is 0; otherwise stops through FailureStop.
+void CheckIo(int status, Location where);
+
+/// Puts all output on the screen, gives the terminal back, writes
+/// "Runtime error NNN at SSSS:OOOO." to standard output and exits with the
+/// code modulo 256.
+[[noreturn]] void FailureStop(int code, Location where);

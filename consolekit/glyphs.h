@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+/// The glyph the old PC screen shows for a byte (code page 437), as UTF-8.
+/// Byte 0 shows as a blank and 255 as a no-break space; no glyph is ever a
+/// control character, so data can never reach the terminal as a command.
+std::string_view GlyphFor(unsigned char byte);
+
+/// The byte 128 to 255 whose glyph is this Unicode code point, or -1 when
+/// none is; keys typed as UTF-8 are stored as that byte.
+int HighByteForCodePoint(char32_t code_point);

@@ -1,0 +1,57 @@
+#include "glyphs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Decodes one UTF-8 sequence; -1 when malformed.
+long DecodeUtf8(std::string_view s) {
+  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  if (s.size() == 1 && b(0) < 0x80) return b(0);
+  if (s.size() == 2 && (b(0) & 0xE0) == 0xC0 && (b(1) & 0xC0) == 0x80)
+    return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+  if (s.size() == 3 && (b(0) & 0xF0) == 0xE0 && (b(1) & 0xC0) == 0x80 && (b(2) & 0xC0) == 0x80)
+    return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  return -1;
+}
+
+TEST(GlyphsTest, KnownGlyphs) {
+  struct Case {
+    int byte;
+    const char* glyph;
+  };
+  const Case kCases[] = {
+      {0, " "},      {1, "☺"},  {7, "•"},  {9, "○"},  {10, "◙"},  {13, "♪"},
+      {26, "→"},     {27, "←"}, {32, " "}, {65, "A"}, {126, "~"}, {127, "⌂"},
+      {128, "Ç"},    {130, "é"}, {155, "¢"}, {158, "₧"}, {176, "░"}, {179, "│"},
+      {201, "╔"},    {219, "█"}, {224, "α"}, {225, "ß"}, {227, "π"}, {236, "∞"},
+      {247, "≈"},    {254, "■"}, {255, "\u00A0"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.byte);
+    EXPECT_EQ(GlyphFor(static_cast<unsigned char>(c.byte)), c.glyph);
+  }
+}
+
+TEST(GlyphsTest, EveryGlyphIsOnePrintableCharacter) {
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    long cp = DecodeUtf8(GlyphFor(static_cast<unsigned char>(byte)));
+    ASSERT_GE(cp, 0x20);
+    EXPECT_FALSE(cp >= 0x7F && cp <= 0x9F) << "control code point";
+  }
+}
+
+TEST(GlyphsTest, HighBytesRoundTripThroughTheirCodePoints) {
+  for (int byte = 128; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    EXPECT_EQ(HighByteForCodePoint(
+                  static_cast<char32_t>(DecodeUtf8(GlyphFor(static_cast<unsigned char>(byte))))),
+              byte);
+  }
+  EXPECT_EQ(HighByteForCodePoint(U'A'), -1);
+  EXPECT_EQ(HighByteForCodePoint(U'☺'), -1);  // a glyph of a control byte, not a key
+  EXPECT_EQ(HighByteForCodePoint(U'€'), -1);
+}
+
+}  // namespace

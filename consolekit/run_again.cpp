@@ -1,0 +1,18 @@
+#include "run_again.h"
+
+namespace {
+constexpr std::string_view kQuestion = "Run this program again? (y/n) ";
+constexpr unsigned char kCarriageReturn = 13;
+constexpr unsigned char kLineFeed = 10;
+}  // namespace
+
+unsigned char RunAgainPrompt(TextConsole& console) {
+  console.Write(kQuestion);
+  unsigned char answer = console.ReadChar();
+  for (;;) {
+    if (console.ReadChar() != kCarriageReturn) continue;
+    if (console.PeekChar() == kLineFeed) console.ReadChar();
+    break;
+  }
+  return answer;
+}

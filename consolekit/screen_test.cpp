@@ -1,0 +1,90 @@
+#include "screen.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fake_terminal.h"
+
+namespace {
+
+struct ScreenFixture {
+  explicit ScreenFixture(ScreenSize size = {10, 3}) : terminal(size), out(terminal), screen(out, size) {
+    screen.Clear();
+    out.Flush();
+    terminal.sent.clear();
+  }
+  std::string Write(std::string_view bytes) {
+    screen.Write(bytes);
+    out.Flush();
+    std::string sent;
+    sent.swap(terminal.sent);
+    return sent;
+  }
+  FakeTerminal terminal;
+  OutputBuffer out;
+  Screen screen;
+};
+
+TEST(ScreenTest, BytesBecomeTerminalBytes) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string sent;
+    int column, row;
+  };
+  const Case kCases[] = {
+      {"plain text", "abc", "abc", 3, 0},
+      {"glyphs for tab, 26, escape, 0", "\t\x1a\x1b\0"s, "○→← ", 4, 0},
+      {"high bytes as UTF-8", "\x82\xdb", "é█", 2, 0},
+      {"bell shows nothing", "a\ab", "a\ab", 2, 0},
+      {"backspace moves left", "ab\b", "ab\b", 1, 0},
+      {"backspace stops at the first column", "\b\ba", "a", 1, 0},
+      {"carriage return", "abc\rd", "abc\rd", 1, 0},
+      {"line feed keeps the column", "ab\ncd", "ab\ncd", 4, 1},
+      {"line end", "ab\r\n", "ab\r\n", 0, 1},
+      {"last column wraps at once", "0123456789", "0123456789\r\n", 0, 1},
+      {"full line then line end is an empty line", "0123456789\r\n",
+       "0123456789\r\n\r\n", 0, 2},
+      {"long text wraps twice", "0123456789abcdefghijXY",
+       "0123456789\r\nabcdefghij\r\nXY", 2, 2},
+      {"bottom row scrolls and stays", "\n\n\n\nx", "\n\n\n\nx", 1, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScreenFixture f;
+    EXPECT_EQ(f.Write(c.bytes), c.sent);
+    EXPECT_EQ(f.screen.column(), c.column);
+    EXPECT_EQ(f.screen.row(), c.row);
+  }
+}
+
+TEST(ScreenTest, ClearHomesInDefaultColours) {
+  ScreenFixture f;
+  f.Write("abc\r\n");
+  f.screen.Clear();
+  f.out.Flush();
+  EXPECT_EQ(f.terminal.sent, "\x1b[m\x1b[H\x1b[2J");
+  EXPECT_EQ(f.screen.column(), 0);
+  EXPECT_EQ(f.screen.row(), 0);
+}
+
+TEST(ScreenTest, ResizeTakesTheNewWidthForWhatFollows) {
+  ScreenFixture f;
+  f.Write("0123456");
+  f.screen.Resize({5, 3});
+  EXPECT_EQ(f.screen.column(), 4);  // kept inside the narrower window
+  EXPECT_EQ(f.Write("x"), "x\r\n");
+  f.screen.Resize({20, 3});
+  EXPECT_EQ(f.Write("0123456789"), "0123456789");
+}
+
+TEST(ScreenTest, LongOutputPassesThroughTheBufferInOrder) {
+  ScreenFixture f({80, 25});
+  std::string text(3 * OutputBuffer::kCapacity, 'x');
+  std::string sent = f.Write(text);
+  EXPECT_EQ(sent.size(), text.size() + 2 * (text.size() / 80));
+}
+
+}  // namespace

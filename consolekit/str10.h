@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+/// A text of 0 to 10 bytes of the PC's code page, taken as they come.
+/// Storing a longer text keeps its first 10 bytes. Ordering compares the
+/// bytes as unsigned values from the left; a prefix sorts before its
+/// extensions; two texts are equal only with the same length and bytes.
+class Str10 {
+ public:
+  static constexpr std::size_t kCapacity = 10;
+
+  Str10() = default;
+  explicit Str10(std::string_view text) {
+    length_ = static_cast<std::uint8_t>(text.size() < kCapacity ? text.size() : kCapacity);
+    std::memcpy(bytes_.data(), text.data(), length_);
+  }
+
+  /// Appends one byte while there is room; returns whether the text is now full.
+  bool Append(unsigned char byte) {
+    if (length_ < kCapacity) bytes_[length_++] = byte;
+    return length_ == kCapacity;
+  }
+
+  std::size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  bool full() const { return length_ == kCapacity; }
+  std::string_view view() const {
+    return {reinterpret_cast<const char*>(bytes_.data()), length_};
+  }
+  operator std::string_view() const { return view(); }
+
+  /// A well-mixed hash, for indexes keyed by word.
+  std::uint64_t Hash() const {
+    std::uint64_t high = HighBytes();
+    std::uint64_t low = LowBytes();
+    std::uint64_t h = (high ^ (low * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+  }
+
+  friend bool operator==(const Str10& a, const Str10& b) {
+    return a.length_ == b.length_ && a.HighBytes() == b.HighBytes() &&
+           a.LowBytes() == b.LowBytes();
+  }
+
+  // The unused bytes are always zero, so comparing all ten bytes as two
+  // big-endian numbers and then the lengths gives exactly the byte-wise
+  // order with "prefix first": a shorter text's padding is zero, which is
+  // never above the longer text's byte in the same place.
+  friend std::strong_ordering operator<=>(const Str10& a, const Str10& b) {
+    if (auto c = a.HighBytes() <=> b.HighBytes(); c != 0) return c;
+    if (auto c = a.LowBytes() <=> b.LowBytes(); c != 0) return c;
+    return a.length_ <=> b.length_;
+  }
+
+  private:
+  static_assert(std::endian::native == std::endian::little,
+                "HighBytes turns a little-endian load into big-endian order");
+
+  std::uint64_t HighBytes() const {
+    std::uint64_t v;
+    std::memcpy(&v, bytes_.data(), sizeof v);
+    return __builtin_bswap64(v);
+  }
+  std::uint64_t LowBytes() const {
+    return (std::uint64_t{bytes_[8]} << 8) | bytes_[9];
+  }
+
+  std::array<std::uint8_t, kCapacity> bytes_{};  // zero beyond length_
+  std::uint8_t length_ = 0;
+};

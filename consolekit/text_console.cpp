@@ -1,0 +1,83 @@
+#include "text_console.h"
+
+#include <cstdlib>
+
+#include "break_flag.h"
+
+namespace {
+constexpr unsigned char kCarriageReturn = 13;
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kBreakEcho = "^C\r\n";
+constexpr int kBreakStatus = 255;
+}  // namespace
+
+TextConsole::TextConsole(Terminal& terminal, EndFunction end)
+    : terminal_(terminal), end_(end), out_(terminal), screen_(out_, terminal.Size()) {}
+
+void TextConsole::Clear() {
+  BeginWrite();
+  screen_.Clear();
+  // A fresh screen is shown at once, before a long load begins.
+  out_.Flush();
+  EndWrite();
+}
+
+void TextConsole::Write(std::string_view bytes, std::size_t leading_spaces) {
+  BeginWrite();
+  for (; leading_spaces > 0; --leading_spaces) screen_.Write(" ");
+  screen_.Write(bytes);
+  EndWrite();
+}
+
+void TextConsole::BeginWrite() {
+  if (terminal_.TakeResize()) screen_.Resize(terminal_.Size());
+}
+
+void TextConsole::EndWrite() {
+  CheckBreak();
+  out_.FlushIfStale();
+}
+
+void TextConsole::CheckBreak() {
+  if (!TakeBreak()) return;
+  terminal_.DiscardInput();
+  typed_.clear();
+  next_ = 0;
+  screen_.Write(kBreakEcho);
+  out_.Flush();
+  end_(kBreakStatus);
+  std::abort();  // an EndFunction that returns is a programming error
+}
+
+unsigned char TextConsole::ReadChar() {
+  if (next_ == typed_.size()) ReadLine();
+  return static_cast<unsigned char>(typed_[next_++]);
+}
+
+std::optional<unsigned char> TextConsole::PeekChar() const {
+  if (next_ == typed_.size()) return std::nullopt;
+  return static_cast<unsigned char>(typed_[next_]);
+}
+
+void TextConsole::ReadLine() {
+  for (;;) {
+    LineEditor::Step step = editor_.Apply(ReadKey());
+    if (!step.echo.empty()) Write(step.echo);
+    if (step.done) break;
+  }
+  typed_ = editor_.TakeLine();
+  typed_ += kLineEnd;
+  next_ = 0;
+}
+
+Key TextConsole::ReadKey() {
+  if (std::optional<Key> held = decoder_.TakeHeld()) return *held;
+  for (;;) {
+    out_.Flush();  // what the user is answering must be on the screen
+    int timeout = decoder_.pending() ? KeyDecoder::kEscapeTimeoutMs : -1;
+    std::optional<unsigned char> byte = terminal_.Receive(timeout);
+    CheckBreak();
+    std::optional<Key> key = byte ? decoder_.Feed(*byte) : decoder_.TimeOut();
+    if (key) return *key;
+  }
+}

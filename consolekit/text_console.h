@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "key_decoder.h"
+#include "line_editor.h"
+#include "output_buffer.h"
+#include "screen.h"
+#include "terminal.h"
+
+/// The console: the screen written by the old rules and the keyboard read
+/// a line at a time, over any Terminal. Plain code, so tests drive it with
+/// a fake terminal; the process-wide instance lives behind console.h.
+class TextConsole {
+ public:
+  /// Ends the process with a status; must not return. The console calls it
+  /// on Ctrl-Break, after its own output is on the screen.
+  using EndFunction = void (*)(int status);
+
+  TextConsole(Terminal& terminal, EndFunction end);
+
+  /// Each of these is one write operation: at its end the console takes
+  /// note of a Ctrl-Break and hands over output that has waited too long.
+  void Clear();
+  void Write(std::string_view bytes, std::size_t leading_spaces = 0);
+
+  /// One character of keyboard input; when none is pending the user types
+  /// a line, which is handed over followed by 13 and 10.
+  unsigned char ReadChar();
+  /// The next pending character, without waiting for a new line.
+  std::optional<unsigned char> PeekChar() const;
+
+  /// Hands everything written so far to the terminal.
+  void Flush() { out_.Flush(); }
+
+  const Screen& screen() const { return screen_; }
+
+ private:
+  void BeginWrite();
+  void EndWrite();
+  void CheckBreak();
+  Key ReadKey();
+  void ReadLine();
+
+  Terminal& terminal_;
+  EndFunction end_;
+  OutputBuffer out_;
+  Screen screen_;
+  KeyDecoder decoder_;
+  LineEditor editor_;
+  std::string typed_;  // lines handed over and not yet read
+  std::size_t next_ = 0;
+};

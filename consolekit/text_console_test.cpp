@@ -1,0 +1,117 @@
+#include "text_console.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "break_flag.h"
+#include "fake_terminal.h"
+#include "run_again.h"
+
+namespace {
+
+constexpr std::string_view kQuestion = "Run this program again? (y/n) ";
+
+struct ConsoleFixture {
+  ConsoleFixture() : console(terminal, ThrowProcessEnded) {}
+  FakeTerminal terminal;
+  TextConsole console;
+};
+
+TEST(RunAgainPromptTest, AnswerIsTheFirstCharacterOfTheLine) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    unsigned char answer;
+    std::size_t left_pending;  // bytes still typed ahead, never read
+  };
+  const Case kCases[] = {
+      {"n", "n\r", 'n', 0},
+      {"N", "N\r", 'N', 0},
+      {"no", "no\r", 'n', 0},
+      {"Nope", "Nope\r", 'N', 0},
+      {"y", "y\r", 'y', 0},
+      {"yes", "yes\r", 'y', 0},
+      {"x", "x\r", 'x', 0},
+      {"space before n", " n\r", ' ', 0},
+      {"rest of a line is never a later answer", "yn\rnext\r", 'y', 5},
+      {"empty line waits for one more line, which is ignored", "\rn\ry\r", 13, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ConsoleFixture f;
+    f.terminal.Type(c.typed);
+    EXPECT_EQ(RunAgainPrompt(f.console), c.answer);
+    EXPECT_EQ(f.terminal.pending(), c.left_pending);
+  }
+}
+
+TEST(RunAgainPromptTest, QuestionIsOnTheScreenBeforeTheWait) {
+  ConsoleFixture f;
+  f.terminal.Type("ab\x7f\r");
+  RunAgainPrompt(f.console);
+  f.console.Flush();
+  EXPECT_EQ(f.terminal.sent, std::string(kQuestion) + "ab\b \b\r\n");
+}
+
+TEST(RunAgainPromptTest, EraseStopsAtTheFirstColumnOfTheScreenLine) {
+  FakeTerminal terminal({32, 25});
+  TextConsole console(terminal, ThrowProcessEnded);
+  terminal.Type("abc\x1b");  // the question takes 30 columns: "ab" wraps "c" to the next line
+  terminal.Pause();
+  terminal.Type("n\r");
+  EXPECT_EQ(RunAgainPrompt(console), 'n');
+  console.Flush();
+  EXPECT_EQ(terminal.sent,
+            std::string(kQuestion) + "ab\r\nc" + "\b \b" + " \b" + " \b" + "n\r\n");
+}
+
+TEST(TextConsoleTest, WriteWithLeadingSpaces) {
+  ConsoleFixture f;
+  f.console.Write("Ocurrences", 5);
+  f.console.Flush();
+  EXPECT_EQ(f.terminal.sent, "     Ocurrences");
+}
+
+TEST(TextConsoleTest, BreakAtAWriteEndsWith255AfterCaretC) {
+  ConsoleFixture f;
+  f.terminal.Type("typed ahead");
+  f.console.Write("abc");
+  NoteBreak();
+  try {
+    f.console.Write("d");
+    FAIL() << "did not end";
+  } catch (const ProcessEnded& ended) {
+    EXPECT_EQ(ended.status, 255);
+  }
+  EXPECT_EQ(f.terminal.sent, "abcd^C\r\n");
+  EXPECT_EQ(f.terminal.discards, 1);
+  EXPECT_EQ(f.terminal.pending(), 0u);
+  EXPECT_FALSE(BreakPending());
+}
+
+TEST(TextConsoleTest, BreakAtTheQuestionShowsCaretCBehindTheTypedText) {
+  ConsoleFixture f;
+  f.terminal.Type("ye");
+  f.terminal.Pause();  // the fake wakes the wait here, as a real Ctrl-Break would
+  NoteBreak();         // noted before the read: the read itself must report it
+  try {
+    RunAgainPrompt(f.console);
+    FAIL() << "did not end";
+  } catch (const ProcessEnded& ended) {
+    EXPECT_EQ(ended.status, 255);
+  }
+  // The flag was set before the first key read, so nothing typed is echoed.
+  EXPECT_EQ(f.terminal.sent, std::string(kQuestion) + "^C\r\n");
+}
+
+TEST(TextConsoleTest, ResizeTakesEffectAtTheNextWrite) {
+  FakeTerminal terminal({80, 25});
+  TextConsole console(terminal, ThrowProcessEnded);
+  terminal.Resize({4, 25});
+  console.Write("abcdef");
+  console.Flush();
+  EXPECT_EQ(terminal.sent, "abcd\r\nef");
+}
+
+}  // namespace

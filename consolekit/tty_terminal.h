@@ -1,0 +1,26 @@
+#pragma once
+
+#include "terminal.h"
+
+/// The controlling terminal (/dev/tty) in raw mode: the only file in the
+/// project that touches termios, signals or the tty.
+class TtyTerminal final : public Terminal {
+ public:
+  /// Opens /dev/tty, saves its settings, installs the signal handlers and
+  /// enters raw mode. Without a controlling terminal it writes one line to
+  /// standard error and ends the process with status 1.
+  static TtyTerminal& Attach();
+
+  /// Gives back exactly the settings found at attach, and autowrap. Runs
+  /// once however often it is called; safe from a signal handler.
+  static void Release();
+
+  void Send(std::string_view bytes) override;
+  std::optional<unsigned char> Receive(int timeout_ms) override;
+  void DiscardInput() override;
+  ScreenSize Size() override;
+  bool TakeResize() override;
+
+ private:
+  TtyTerminal() = default;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Clears the screen and shows the notice that closes a normal run.
+void ShowClosingNotice();

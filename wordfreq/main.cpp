@@ -1,0 +1,3 @@
+#include "wordfreq_program.h"
+
+int main() { return RunWordfreq(); }

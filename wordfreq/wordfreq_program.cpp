@@ -1,0 +1,72 @@
+#include "wordfreq_program.h"
+
+#include "closing_notice.h"
+#include "console.h"
+
+namespace {
+
+// Where each status is examined, as the failure report names it.
+constexpr std::uint16_t kSegment = 0x1000;
+constexpr Location kOpenAt{kSegment, 0x0010};
+constexpr Location kFirstReadAt{kSegment, 0x0020};
+constexpr Location kFirstInsertAt{kSegment, 0x0028};
+constexpr Location kAtEndAt{kSegment, 0x0030};
+constexpr Location kReadAt{kSegment, 0x0038};
+constexpr Location kInsertAt{kSegment, 0x0040};
+constexpr Location kCloseAt{kSegment, 0x0048};
+constexpr Location kWalkAt{kSegment, 0x0050};
+
+constexpr char kWordsFile[] = "WORDS.DAT";
+
+// Program-wide state of the main module.
+WordListFile g_words;
+WordTree g_root;
+
+}  // namespace
+
+void LoadWords(WordListFile& file, WordTree& root) {
+  CheckIo(file.Open(kWordsFile), kOpenAt);
+  Str10 word;
+  CheckIo(file.ReadWordLine(word), kFirstReadAt);
+  // The first word is stored without an end test: an empty list is one
+  // empty word.
+  root.Clear();
+  CheckIo(root.InsertWord(word), kFirstInsertAt);
+  for (;;) {
+    bool at_end;
+    CheckIo(file.AtEndOfWords(at_end), kAtEndAt);
+    if (at_end) break;
+    CheckIo(file.ReadWordLine(word), kReadAt);
+    CheckIo(root.InsertWord(word), kInsertAt);
+  }
+  CheckIo(file.Close(), kCloseAt);
+}
+
+void PrintWords(const WordTree& root) {
+  int status = WalkInOrder(root.root(), [](const WordNode& node) {
+    WriteText(node.word);
+    WriteText("          ");
+    WriteNumber(node.count);
+    WriteLineEnd();
+  });
+  CheckIo(status, kWalkAt);
+}
+
+int RunWordfreq() {
+  AttachConsole();
+  unsigned char answer = 'Y';
+  while (UpperCase(answer) != 'N') {
+    ClearScreen();
+    LoadWords(g_words, g_root);
+    WriteText("Word", 1);
+    WriteText("Ocurrences", 15);
+    WriteLineEnd();
+    WriteText("~~~~     ~~~~~~~~~~");
+    WriteLineEnd();
+    PrintWords(g_root);
+    WriteLineEnd();
+    answer = RunAgainPrompt();
+  }
+  ShowClosingNotice();
+  return 0;
+}

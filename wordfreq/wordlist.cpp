@@ -1,0 +1,90 @@
+#include "wordlist.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "io_status.h"
+
+namespace {
+constexpr int kCarriageReturn = 13;
+constexpr int kLineFeed = 10;
+}  // namespace
+
+WordListFile::~WordListFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int WordListFile::Open(const char* path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return StatusFromErrno(errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    close(fd);
+    return StatusFromErrno(error);
+  }
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  fd_ = fd;
+  next_ = filled_ = 0;
+  at_file_end_ = false;
+  return io_status::kOk;
+}
+
+int WordListFile::Refill(int& byte) {
+  byte = kEndOfData;
+  next_ = filled_ = 0;
+  while (!at_file_end_) {
+    ssize_t n = read(fd_, buffer_, kBufferSize);
+    if (n > 0) {
+      filled_ = static_cast<std::size_t>(n);
+      byte = buffer_[0];
+      return io_status::kOk;
+    }
+    if (n == 0) {
+      at_file_end_ = true;
+    } else if (errno != EINTR) {
+      return StatusFromErrno(errno);
+    }
+  }
+  return io_status::kOk;
+}
+
+int WordListFile::ReadWordLine(Str10& word) {
+  word = Str10();
+  int byte;
+  for (;;) {
+    if (int status = Peek(byte)) return status;
+    if (byte == kCarriageReturn || byte == kEndOfData) break;
+    ++next_;
+    if (word.Append(static_cast<unsigned char>(byte))) break;
+  }
+  // Skip the rest of the line, its line end included.
+  for (;;) {
+    if (int status = Peek(byte)) return status;
+    if (byte == kEndOfData) break;
+    ++next_;
+    if (byte == kCarriageReturn) {
+      if (int status = Peek(byte)) return status;
+      if (byte == kLineFeed) ++next_;
+      break;
+    }
+  }
+  return io_status::kOk;
+}
+
+int WordListFile::AtEndOfWords(bool& at_end) {
+  int byte;
+  int status = Peek(byte);
+  at_end = byte == kEndOfData;
+  return status;
+}
+
+int WordListFile::Close() {
+  int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) return StatusFromErrno(errno);
+  return io_status::kOk;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+
+#include "str10.h"
+
+/// The word list WORDS.DAT, read as a stream of bytes: a line ends at CR
+/// (one LF right after it belongs to the line end), a byte 26 or the end
+/// of the file ends the data, and every other byte, an LF on its own
+/// included, is a character. The word of a line is its first 10 characters.
+///
+/// Every operation returns a status for CheckIo: 0, or a failure code.
+class WordListFile {
+ public:
+  WordListFile() = default;
+  WordListFile(const WordListFile&) = delete;
+  WordListFile& operator=(const WordListFile&) = delete;
+  ~WordListFile();
+
+  /// Opens the file read-only. A directory in its place is refused.
+  int Open(const char* path);
+  /// Reads one line's word and skips the rest of the line.
+  int ReadWordLine(Str10& word);
+  /// at_end: no byte remains or the next byte is 26. Consumes nothing.
+  int AtEndOfWords(bool& at_end);
+  int Close();
+
+ private:
+  static constexpr std::size_t kBufferSize = 128 * 1024;
+  static constexpr int kEndOfData = 26;
+
+  // The next byte, kEndOfData when none remains.
+  int Peek(int& byte) {
+    if (next_ < filled_) {
+      byte = buffer_[next_];
+      return 0;
+    }
+    return Refill(byte);
+  }
+  int Refill(int& byte);
+
+  int fd_ = -1;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  bool at_file_end_ = false;
+  unsigned char buffer_[kBufferSize];
+};
