@@ -1,0 +1,252 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+// An ordinary cooked terminal, as a shell leaves it.
+termios CookedSettings() {
+  termios t{};
+  t.c_iflag = ICRNL | IXON | IUTF8;
+  t.c_oflag = OPOST | ONLCR;
+  t.c_cflag = CS8 | CREAD | HUPCL;
+  t.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN | ECHOCTL | ECHOKE;
+  t.c_cc[VINTR] = 3;
+  t.c_cc[VQUIT] = 28;
+  t.c_cc[VERASE] = 127;
+  t.c_cc[VKILL] = 21;
+  t.c_cc[VEOF] = 4;
+  t.c_cc[VSTART] = 17;
+  t.c_cc[VSTOP] = 19;
+  t.c_cc[VSUSP] = 26;
+  t.c_cc[VREPRINT] = 18;
+  t.c_cc[VWERASE] = 23;
+  t.c_cc[VLNEXT] = 22;
+  t.c_cc[VDISCARD] = 15;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  cfsetispeed(&t, B38400);
+  cfsetospeed(&t, B38400);
+  return t;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+[[noreturn]] void ChildFails(const char* what) {
+  std::string message = std::string("pty child: ") + what + ": " + std::strerror(errno) + "\n";
+  (void)!write(STDERR_FILENO, message.data(), message.size());
+  _exit(127);
+}
+
+}  // namespace
+
+PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(launch.columns) {
+  initial_ = CookedSettings();
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(launch.rows);
+  size.ws_col = static_cast<unsigned short>(launch.columns);
+  pid_ = forkpty(&master_, nullptr, &initial_, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    if (chdir(launch.directory.c_str()) != 0) ChildFails("chdir");
+    if (launch.stdin_file) {
+      int fd = open(launch.stdin_file->c_str(), O_RDONLY);
+      if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) ChildFails("stdin");
+      close(fd);
+    }
+    if (launch.stdout_file) {
+      int fd = open(launch.stdout_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) ChildFails("stdout");
+      close(fd);
+    }
+    for (const auto& [resource, value] : launch.limits) {
+      rlimit limit{value, value};
+      if (setrlimit(resource, &limit) != 0) ChildFails("setrlimit");
+    }
+    setenv("TERM", "xterm-256color", 1);
+    char* argv[] = {const_cast<char*>(launch.program.c_str()), nullptr};
+    execv(launch.program.c_str(), argv);
+    ChildFails("execv");
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  vterm_ = vterm_new(launch.rows, launch.columns);
+  vterm_set_utf8(vterm_, 1);
+  screen_ = vterm_obtain_screen(vterm_);
+  static VTermScreenCallbacks callbacks{};
+  callbacks.bell = &PtySession::OnBell;
+  callbacks.sb_pushline = reinterpret_cast<int (*)(int, const VTermScreenCell*, void*)>(
+      &PtySession::OnPushLine);
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+  if (!exited_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (vterm_ != nullptr) vterm_free(vterm_);
+}
+
+int PtySession::OnBell(void* user) {
+  ++static_cast<PtySession*>(user)->bells_;
+  return 1;
+}
+
+int PtySession::OnPushLine(int, const void*, void* user) {
+  ++static_cast<PtySession*>(user)->scrolled_off_;
+  return 1;
+}
+
+void PtySession::Type(std::string_view keys) {
+  while (!keys.empty()) {
+    ssize_t n = write(master_, keys.data(), keys.size());
+    if (n > 0) {
+      keys.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      Pump(std::chrono::milliseconds(10));  // let the program drain its side
+    } else {
+      throw std::runtime_error("cannot type into the terminal");
+    }
+  }
+}
+
+void PtySession::Signal(int sig) { kill(pid_, sig); }
+
+bool PtySession::Pump(std::chrono::milliseconds wait) {
+  pollfd p{master_, POLLIN, 0};
+  int ready = poll(&p, 1, static_cast<int>(wait.count()));
+  if (ready <= 0) return false;
+  char buffer[65536];
+  bool any = false;
+  for (;;) {
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    any = true;
+    output_.append(buffer, static_cast<std::size_t>(n));
+    vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+  }
+  return any;
+}
+
+bool PtySession::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+  auto deadline = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    if (done()) return true;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (!Pump(std::min(left, std::chrono::milliseconds(50))) && exited_) return done();
+    if (!exited_) {
+      int status;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        status_ = status;
+      }
+    }
+  }
+}
+
+bool PtySession::WaitForText(std::string_view text, std::chrono::milliseconds bound) {
+  return WaitUntil([&] { return Text().find(text) != std::string::npos; }, bound);
+}
+
+std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds bound) {
+  if (!WaitUntil([&] { return exited_; }, bound)) return std::nullopt;
+  // The program is gone; read what it left in the terminal.
+  while (Pump(std::chrono::milliseconds(0))) {
+  }
+  return status_;
+}
+
+std::string PtySession::Row(int row) const {
+  std::string text;
+  for (int column = 0; column < columns_; ++column) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    if (cell.chars[0] == 0) {
+      text += ' ';
+      continue;
+    }
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+      AppendUtf8(text, cell.chars[i]);
+    }
+    if (cell.width > 1) column += cell.width - 1;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string PtySession::Text() const {
+  std::string text;
+  for (int row = 0; row < rows_; ++row) text += Row(row) + "\n";
+  return text;
+}
+
+std::pair<int, int> PtySession::Cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  return {pos.row, pos.col};
+}
+
+termios PtySession::Settings() const {
+  termios now{};
+  tcgetattr(master_, &now);
+  return now;
+}
+
+bool PtySession::AutowrapOn() const {
+  std::size_t off = output_.rfind("\x1b[?7l");
+  std::size_t on = output_.rfind("\x1b[?7h");
+  if (off == std::string::npos) return true;
+  return on != std::string::npos && on > off;
+}
+
+int ExitCode(int wait_status) {
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+}
+
+int EndingSignal(int wait_status) {
+  return WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+/// How a program under test is started.
+struct Launch {
+  std::filesystem::path program;
+  std::filesystem::path directory;  // its current directory
+  int rows = 25;
+  int columns = 80;
+  /// Standard input and output redirected to files; otherwise both are the
+  /// terminal, as in an ordinary shell.
+  std::optional<std::filesystem::path> stdin_file;
+  std::optional<std::filesystem::path> stdout_file;
+  /// Resource limits set in the child before it starts.
+  std::vector<std::pair<int, rlim_t>> limits;
+};
+
+/// Runs a program in a pseudo-terminal and reads its screen through
+/// libvterm, a real terminal emulator. Waits are bounded and synchronise
+/// on what the screen shows, never on fixed sleeps.
+class PtySession {
+ public:
+  static constexpr std::chrono::milliseconds kDefaultBound{15000};
+
+  explicit PtySession(const Launch& launch);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void Type(std::string_view keys);
+  void Signal(int sig);
+
+  /// Reads output until done() holds or the bound runs out.
+  bool WaitUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds bound = kDefaultBound);
+  /// Until some row of the screen contains text.
+  bool WaitForText(std::string_view text, std::chrono::milliseconds bound = kDefaultBound);
+  /// Until the program has ended and all of its output is read. Returns
+  /// the wait status, or nothing when the bound ran out.
+  std::optional<int> WaitForExit(std::chrono::milliseconds bound = kDefaultBound);
+
+  /// A screen row as UTF-8, trailing blanks removed.
+  std::string Row(int row) const;
+  /// The whole screen, rows joined by newlines, for failure messages.
+  std::string Text() const;
+  std::pair<int, int> Cursor() const;  // row, column
+  int bells() const { return bells_; }
+  /// Every byte the program sent to the terminal.
+  const std::string& output() const { return output_; }
+  /// Lines pushed off the top into the scrollback.
+  int scrolled_off() const { return scrolled_off_; }
+
+  /// The terminal settings now, and those the program found at start.
+  termios Settings() const;
+  const termios& initial_settings() const { return initial_; }
+  /// Whether the terminal's autowrap is on, judged from the last autowrap
+  /// sequence sent (on when none was).
+  bool AutowrapOn() const;
+
+  pid_t pid() const { return pid_; }
+
+ private:
+  bool Pump(std::chrono::milliseconds wait);
+  static int OnBell(void* user);
+  static int OnPushLine(int columns, const void* cells, void* user);
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  termios initial_{};
+  std::string output_;
+  int bells_ = 0;
+  int scrolled_off_ = 0;
+  int rows_, columns_;
+};
+
+/// Exit status of a normal end, or -1.
+int ExitCode(int wait_status);
+/// The signal that ended the process, or 0.
+int EndingSignal(int wait_status);
+/// The settings a test compares: flags and control characters.
+bool SameSettings(const termios& a, const termios& b);
+std::string ReadFile(const std::filesystem::path& path);
