@@ -1,0 +1,170 @@
+#include "accounttree.h"
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CustomerRecord Account(int account) {
+  CustomerRecord record;
+  record.account = static_cast<std::int16_t>(account);
+  return record;
+}
+
+struct PlainNode {
+  int account;
+  std::unique_ptr<PlainNode> left, right;
+};
+
+// The plain descent from the root, as a loop so that chains fit.
+void PlainInsert(std::unique_ptr<PlainNode>& root, int account) {
+  std::unique_ptr<PlainNode>* link = &root;
+  while (*link && (*link)->account != account) {
+    link = account < (*link)->account ? &(*link)->left : &(*link)->right;
+  }
+  if (!*link) link->reset(new PlainNode{account, nullptr, nullptr});
+}
+
+// Unique pointers would free a long chain recursively; unlink it first.
+void FreeIteratively(std::unique_ptr<PlainNode> root) {
+  std::vector<std::unique_ptr<PlainNode>> todo;
+  todo.push_back(std::move(root));
+  while (!todo.empty()) {
+    std::unique_ptr<PlainNode> node = std::move(todo.back());
+    todo.pop_back();
+    if (!node) continue;
+    todo.push_back(std::move(node->left));
+    todo.push_back(std::move(node->right));
+  }
+}
+
+const AccountNode* Raw(const AccountNode* p) { return p; }
+const PlainNode* Raw(const std::unique_ptr<PlainNode>& p) { return p.get(); }
+
+template <typename Node>
+std::string Shape(const Node* root) {
+  std::string out;
+  std::vector<const Node*> todo{root};
+  while (!todo.empty()) {
+    const Node* node = todo.back();
+    todo.pop_back();
+    if (node == nullptr) {
+      out += ".";
+      continue;
+    }
+    out += "(" + std::to_string(node->account);
+    todo.push_back(Raw(node->right));
+    todo.push_back(Raw(node->left));
+  }
+  return out;
+}
+
+// (account, record number) in walk order.
+std::vector<std::pair<int, std::int64_t>> Walk(const AccountTree& tree) {
+  std::vector<std::pair<int, std::int64_t>> nodes;
+  EXPECT_EQ(WalkInOrder(tree.root(), [&](const AccountNode& node) {
+              nodes.emplace_back(node.account, node.recordNumber);
+            }),
+            0);
+  return nodes;
+}
+
+TEST(AccountTreeTest, DuplicatesAndSignedOrder) {
+  using Walked = std::vector<std::pair<int, std::int64_t>>;
+  struct Case {
+    const char* name;
+    std::vector<int> accounts;
+    int duplicates;
+    Walked walk;
+  };
+  const Case kCases[] = {
+      {"5, 5, 3", {5, 5, 3}, 1, {{3, 2}, {5, 0}}},
+      {"three of one account", {7, 7, 7}, 2, {{7, 0}}},
+      {"signed order", {1, -1, 0}, 0, {{-1, 1}, {0, 2}, {1, 0}}},
+      {"extremes", {32767, -32768, 0}, 0, {{-32768, 1}, {0, 2}, {32767, 0}}},
+      {"single record", {517}, 0, {{517, 0}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    AccountTree tree;
+    int duplicates = 0;
+    for (std::size_t i = 0; i < c.accounts.size(); ++i) {
+      InsertOutcome outcome = tree.InsertAccount(Account(c.accounts[i]), static_cast<std::int64_t>(i));
+      ASSERT_NE(outcome, InsertOutcome::kNoMemory);
+      if (outcome == InsertOutcome::kDuplicate) ++duplicates;
+    }
+    EXPECT_EQ(duplicates, c.duplicates);
+    EXPECT_EQ(Walk(tree), c.walk);
+  }
+}
+
+TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
+  std::vector<int> all(65536);
+  std::iota(all.begin(), all.end(), -32768);
+  std::vector<int> random = all;
+  std::shuffle(random.begin(), random.end(), std::mt19937(7));
+  // Chains cost the plain descent n squared: a few thousand keys show the shape.
+  std::vector<int> ascending(all.begin() + 20000, all.begin() + 24000);
+  std::vector<int> descending(ascending.rbegin(), ascending.rend());
+  std::vector<int> zigzag;
+  for (std::size_t i = 0, j = ascending.size(); i < j; ++i) {
+    zigzag.push_back(ascending[i]);
+    if (i < --j) zigzag.push_back(ascending[j]);
+  }
+  std::vector<int> few_with_repeats;
+  std::mt19937 pick(3);
+  for (int i = 0; i < 5000; ++i) few_with_repeats.push_back(static_cast<int>(pick() % 300) - 150);
+
+  const std::pair<const char*, const std::vector<int>*> kOrders[] = {
+      {"ascending", &ascending}, {"descending", &descending}, {"random", &random},
+      {"zigzag", &zigzag},       {"repeats", &few_with_repeats}};
+  for (const auto& [name, order] : kOrders) {
+    SCOPED_TRACE(name);
+    AccountTree tree;
+    std::unique_ptr<PlainNode> plain;
+    for (std::size_t i = 0; i < order->size(); ++i) {
+      tree.InsertAccount(Account((*order)[i]), static_cast<std::int64_t>(i));
+      PlainInsert(plain, (*order)[i]);
+    }
+    auto walk = Walk(tree);
+    EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end()));
+    EXPECT_EQ(Shape(tree.root()), Shape(plain.get()));
+    FreeIteratively(std::move(plain));
+  }
+}
+
+TEST(AccountTreeTest, ChainsHaveTheShapeOfTheirOrder) {
+  AccountTree up;
+  AccountTree down;
+  for (int i = 0; i < 1000; ++i) {
+    up.InsertAccount(Account(i), i);
+    down.InsertAccount(Account(-i), i);
+  }
+  int right_links = 0, left_links = 0;
+  for (const AccountNode* n = up.root(); n != nullptr; n = n->right) {
+    EXPECT_EQ(n->left, nullptr);
+    ++right_links;
+  }
+  for (const AccountNode* n = down.root(); n != nullptr; n = n->left) {
+    EXPECT_EQ(n->right, nullptr);
+    ++left_links;
+  }
+  EXPECT_EQ(right_links, 1000);
+  EXPECT_EQ(left_links, 1000);
+}
+
+TEST(AccountTreeTest, ClearStartsANewTree) {
+  AccountTree tree;
+  tree.InsertAccount(Account(5), 0);
+  tree.Clear();
+  EXPECT_EQ(tree.root(), nullptr);
+  EXPECT_EQ(tree.InsertAccount(Account(5), 0), InsertOutcome::kIndexed);
+}
+
+}  // namespace

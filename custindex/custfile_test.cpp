@@ -1,0 +1,128 @@
+#include "custfile.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scoped_temp_dir.h"
+
+namespace {
+
+std::string Record(int length, std::string_view name_bytes, int account) {
+  std::string r(13, '\0');
+  r[0] = static_cast<char>(length);
+  for (std::size_t i = 0; i < name_bytes.size() && i < 10; ++i) r[1 + i] = name_bytes[i];
+  auto a = static_cast<std::uint16_t>(account);
+  r[11] = static_cast<char>(a & 0xFF);
+  r[12] = static_cast<char>(a >> 8);
+  return r;
+}
+
+TEST(CustomerRecordTest, Decoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string decoded_name;
+    int account;
+  };
+  const Case kCases[] = {
+      {"plain", Record(5, "SMITH", 517), "SMITH", 517},
+      {"bytes behind the name carry no meaning", Record(3, "ABCDEFGHIJ", 1), "ABC", 1},
+      {"name length 0", Record(0, "IGNORED", 2), "", 2},
+      {"name length 10", Record(10, "ABCDEFGHIJ", 3), "ABCDEFGHIJ", 3},
+      {"name length above 10 shows ten bytes", Record(200, "ABCDEFGHIJ", 4), "ABCDEFGHIJ", 4},
+      {"255 255 is -1", Record(1, "X", -1), "X", -1},
+      {"most negative", Record(1, "X", -32768), "X", -32768},
+      {"low byte first", Record(1, "X", 0x0102), "X", 258},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    unsigned char bytes[13];
+    std::memcpy(bytes, c.bytes.data(), 13);
+    CustomerRecord record = DecodeCustomerRecord(bytes);
+    EXPECT_EQ(record.name.view(), c.decoded_name);
+    EXPECT_EQ(record.account, c.account);
+  }
+}
+
+struct FileFixture {
+  explicit FileFixture(std::string_view bytes) { path = dir.Write("CUST.DAT", bytes); }
+  ScopedTempDir dir;
+  std::filesystem::path path;
+  CustomerFile file;
+};
+
+TEST(CustomerFileTest, ReadsRecordsToTheEnd) {
+  FileFixture f(Record(1, "A", 10) + Record(2, "BB", -20) + Record(3, "CCC", 30));
+  ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+  std::vector<std::pair<std::string, int>> read;
+  CustomerRecord record;
+  do {
+    ASSERT_EQ(f.file.ReadNext(record), 0);
+    read.emplace_back(record.name.view(), record.account);
+  } while (!f.file.AtEnd());
+  EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"A", 10}, {"BB", -20}, {"CCC", 30}}));
+  ASSERT_EQ(f.file.SeekRecord(1), 0);
+  ASSERT_EQ(f.file.ReadNext(record), 0);
+  EXPECT_EQ(record.name.view(), "BB");
+  EXPECT_FALSE(f.file.AtEnd());
+  EXPECT_EQ(f.file.Close(), 0);
+}
+
+TEST(CustomerFileTest, ShortReadsAre100) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int whole_records;
+  };
+  const Case kCases[] = {
+      {"empty file", "", 0},
+      {"partial record only", "\x01X", 0},
+      {"partial last record", Record(1, "A", 1) + "\x02" "BB", 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FileFixture f(c.bytes);
+    ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+    CustomerRecord record;
+    for (int i = 0; i < c.whole_records; ++i) {
+      ASSERT_EQ(f.file.ReadNext(record), 0);
+      EXPECT_FALSE(f.file.AtEnd());  // the partial record is still ahead
+    }
+    EXPECT_EQ(f.file.ReadNext(record), 100);
+  }
+}
+
+TEST(CustomerFileTest, RecordsAcrossBlocksAndJumps) {
+  std::string bytes;
+  const int kRecords = 20000;  // several read-on blocks, records split across their edges
+  for (int i = 0; i < kRecords; ++i) bytes += Record(5, std::to_string(10000 + i), i - 10000);
+  FileFixture f(bytes);
+  ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+  CustomerRecord record;
+  for (int i = 0; i < kRecords; ++i) {
+    ASSERT_EQ(f.file.ReadNext(record), 0);
+    ASSERT_EQ(record.account, i - 10000);
+  }
+  EXPECT_TRUE(f.file.AtEnd());
+  for (int i : {0, 19999, 5041, 5042, 5040, 17, 12345}) {
+    ASSERT_EQ(f.file.SeekRecord(i), 0);
+    ASSERT_EQ(f.file.ReadNext(record), 0);
+    EXPECT_EQ(record.name.view(), std::to_string(10000 + i));
+  }
+}
+
+TEST(CustomerFileTest, OpenFailures) {
+  ScopedTempDir dir;
+  CustomerFile file;
+  EXPECT_EQ(file.Open((dir.path() / "CUST.DAT").c_str()), 2);
+  EXPECT_EQ(file.Open(dir.path().c_str()), 5);  // a directory
+  auto path = dir.Write("CUST.DAT", Record(1, "A", 1));
+  chmod(path.c_str(), 0444);
+  EXPECT_EQ(file.Open(path.c_str()), 5);  // read-only, even for root
+}
+
+}  // namespace

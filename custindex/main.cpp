@@ -1,0 +1,3 @@
+#include "custindex_program.h"
+
+int main() { return RunCustindex(); }
