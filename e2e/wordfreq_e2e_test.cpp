@@ -7,12 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "pty_session.h"
-#include "scoped_temp_dir.h"
+#include "program_run.h"
 
 namespace {
 
-constexpr char kQuestion[] = "Run this program again? (y/n)";
 const std::vector<std::string> kNotice = {
     "                     If you like this",
     "",
@@ -27,30 +25,9 @@ const std::vector<std::string> kNotice = {
     "                 Especially for Programmers.",
 };
 
-struct Wordfreq {
-  explicit Wordfreq(std::string_view words, Launch launch = {}) {
-    if (words.data() != nullptr) dir.Write("WORDS.DAT", words);
-    launch.program = WORDFREQ_PATH;
-    launch.directory = dir.path();
-    if (!launch.stdout_file) launch.stdout_file = dir.path() / "stdout.txt";
-    stdout_path = *launch.stdout_file;
-    session.emplace(launch);
-  }
-  std::vector<std::string> Rows(int from, int count) const {
-    std::vector<std::string> rows;
-    for (int r = from; r < from + count; ++r) rows.push_back(session->Row(r));
-    return rows;
-  }
-  std::string Stdout() const { return ReadFile(stdout_path); }
-  // After the program ended: the terminal is as it was found.
-  void ExpectTerminalGivenBack() const {
-    EXPECT_TRUE(SameSettings(session->Settings(), session->initial_settings()));
-    EXPECT_TRUE(session->AutowrapOn());
-  }
-
-  ScopedTempDir dir;
-  std::filesystem::path stdout_path;
-  std::optional<PtySession> session;
+struct Wordfreq : ProgramRun {
+  explicit Wordfreq(std::optional<std::string_view> words, Launch launch = {})
+      : ProgramRun(WORDFREQ_PATH, "WORDS.DAT", words, launch) {}
 };
 
 TEST(WordfreqE2E, ReportThenNoEndsWithTheClosingNotice) {
@@ -147,7 +124,7 @@ TEST(WordfreqE2E, EmptyAnswerLineNeedsOneMoreLineWhichIsIgnored) {
 }
 
 TEST(WordfreqE2E, MissingWordListStopsWithCode2) {
-  Wordfreq w({});
+  Wordfreq w(std::nullopt);
   std::optional<int> status = w.session->WaitForExit();
   ASSERT_TRUE(status);
   EXPECT_EQ(ExitCode(*status), 2);

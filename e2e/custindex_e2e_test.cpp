@@ -1,0 +1,153 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+
+namespace {
+
+constexpr char kHeader[] = "Index   Account Number     Name";
+constexpr char kTildes[] = "~~~~~   ~~~~~~~~~~~~~~     ~~~~";
+constexpr char kDuplicate[] = "Error, duplicate account number in file";
+
+// The bytes of CUST.DAT for "ACCOUNT NAME" lines, made by the custdat command.
+std::string CustDat(const std::string& lines) {
+  ScopedTempDir dir;
+  auto list = dir.Write("list.txt", lines);
+  std::string command = std::string(CUSTDAT_PATH) + " make " + (dir.path() / "CUST.DAT").string() +
+                        " < " + list.string();
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return ReadFile(dir.path() / "CUST.DAT");
+}
+
+struct Custindex : ProgramRun {
+  explicit Custindex(std::optional<std::string_view> records, Launch launch = {})
+      : ProgramRun(CUSTINDEX_PATH, "CUST.DAT", records, launch) {}
+};
+
+TEST(CustindexE2E, DuplicatesAboveTheHeaderThenAccountOrder) {
+  Custindex c(CustDat("5 FIRST\n5 SECOND\n3 THIRD\n"));
+  ASSERT_TRUE(c.session->WaitForText(kQuestion)) << c.session->Text();
+  const std::vector<std::string> kScreen = {
+      kDuplicate,
+      kHeader,
+      kTildes,
+      "  3         3           THIRD",
+      "  1         5           FIRST",
+      "",
+      kQuestion,
+  };
+  EXPECT_EQ(c.Rows(0, 7), kScreen);
+  EXPECT_EQ(c.session->Cursor(), std::make_pair(6, 30));
+
+  // A second pass numbers from record 0 again and reports the same duplicate.
+  c.session->Type("y\r");
+  ASSERT_TRUE(c.session->WaitUntil([&] {
+    return c.Rows(0, 7) == kScreen && c.session->Cursor() == std::make_pair(6, 30);
+  })) << c.session->Text();
+
+  // A change to the file between passes shows in the next pass.
+  c.dir.Write("CUST.DAT", CustDat("-1 MINUS\n1 PLUS\n0 ZERO\n"));
+  c.session->Type("y\r");
+  ASSERT_TRUE(c.session->WaitUntil([&] { return c.session->Row(2) == "  1         -1           MINUS"; }))
+      << c.session->Text();
+  EXPECT_EQ(c.Rows(0, 7), (std::vector<std::string>{kHeader, kTildes,
+                                                     "  1         -1           MINUS",
+                                                     "  3         0           ZERO",
+                                                     "  2         1           PLUS", "", kQuestion}));
+  c.session->Type("n\r");
+  EXPECT_EQ(c.ExitCode(), 0);
+  // No closing notice: the list stays, the cursor below the answer.
+  EXPECT_EQ(c.session->Row(2), "  1         -1           MINUS");
+  EXPECT_EQ(c.session->Cursor(), std::make_pair(7, 0));
+  EXPECT_EQ(c.Stdout(), "");
+  c.ExpectTerminalGivenBack();
+}
+
+TEST(CustindexE2E, NamesAsTheRecordsHoldThem) {
+  std::string bytes = CustDat("1 \n2 ABCDEFGHIJ\n3 A\\x07B\n");
+  std::string long_length(13, 'Z');
+  long_length[0] = 99;  // a name length above 10 shows all ten bytes
+  long_length[11] = 4;
+  long_length[12] = 0;
+  Custindex c(bytes + long_length);
+  ASSERT_TRUE(c.session->WaitForText(kQuestion)) << c.session->Text();
+  EXPECT_EQ(c.Rows(2, 4), (std::vector<std::string>{"  1         1", "  2         2           ABCDEFGHIJ",
+                                                     "  3         3           AB",
+                                                     "  4         4           ZZZZZZZZZZ"}));
+  EXPECT_EQ(c.session->bells(), 1);  // the byte 7 rang and showed nothing
+  c.session->Type("n\r");
+  EXPECT_EQ(c.ExitCode(), 0);
+}
+
+TEST(CustindexE2E, FailuresStopWithTheirCode) {
+  std::string one = CustDat("1 ONE\n");
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;
+    bool read_only;
+    std::string report;
+  };
+  const Case kCases[] = {
+      {"missing", std::nullopt, false, "Runtime error 002 at 2000:0010.\n"},
+      {"empty", std::string(), false, "Runtime error 100 at 2000:0020.\n"},
+      {"partial last record", one + "\x03" "AB", false, "Runtime error 100 at 2000:0038.\n"},
+      {"read-only", one, true, "Runtime error 005 at 2000:0010.\n"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    ScopedTempDir dir;
+    if (k.bytes) {
+      auto path = dir.Write("CUST.DAT", *k.bytes);
+      if (k.read_only) chmod(path.c_str(), 0444);
+    }
+    Launch launch;
+    launch.program = CUSTINDEX_PATH;
+    launch.directory = dir.path();
+    launch.stdout_file = dir.path() / "stdout.txt";
+    PtySession session(launch);
+    std::optional<int> status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(ExitCode(*status), std::stoi(k.report.substr(14, 3)));
+    EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), k.report);
+    EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
+    EXPECT_TRUE(session.AutowrapOn());
+  }
+}
+
+TEST(CustindexE2E, FortyThousandRecordsKeepTheirTruePositions) {
+  std::string lines;
+  for (int i = 0; i < 40000; ++i) lines += std::to_string(i - 20000) + " N" + std::to_string(i) + "\n";
+  Custindex c(CustDat(lines));
+  ASSERT_TRUE(c.session->WaitForText(kQuestion, std::chrono::seconds(60))) << c.session->Text();
+  EXPECT_EQ(c.Rows(21, 4), (std::vector<std::string>{"  39999         19998           N39998",
+                                                      "  40000         19999           N39999", "",
+                                                      kQuestion}));
+  EXPECT_EQ(c.session->scrolled_off(), 40004 - 25);
+  c.session->Type("n\r");
+  EXPECT_EQ(c.ExitCode(), 0);
+}
+
+TEST(CustindexE2E, EveryAccountInAscendingOrder) {
+  std::string bytes;
+  for (int account = -32768; account <= 32767; ++account) {
+    std::string record(13, '\0');
+    record[0] = 1;
+    record[1] = 'x';
+    record[11] = static_cast<char>(account & 0xFF);
+    record[12] = static_cast<char>((account >> 8) & 0xFF);
+    bytes += record;
+  }
+  Custindex c(bytes);
+  ASSERT_TRUE(c.session->WaitForText(kQuestion, std::chrono::seconds(60))) << c.session->Text();
+  EXPECT_EQ(c.session->Row(22), "  65536         32767           x");
+  EXPECT_EQ(c.session->scrolled_off(), 65540 - 25);
+  c.session->Type("n\r");
+  EXPECT_EQ(c.ExitCode(), 0);
+}
+
+}  // namespace
