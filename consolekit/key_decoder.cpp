@@ -9,6 +9,7 @@ enum KeyCode : unsigned char {
   kCtrlD = 0x04,
   kCtrlF = 0x06,
   kCtrlH = 0x08,  // Backspace on some terminals
+  kLineFeed = 0x0A,  // Enter typed ahead, while the terminal still turned CR into LF
   kReturn = 0x0D,
   kCtrlS = 0x13,
   kEsc = 0x1B,
@@ -94,6 +95,7 @@ std::optional<Key> KeyDecoder::Ground(unsigned char byte) {
       state_ = State::kEscape;
       return std::nullopt;
     case kReturn:
+    case kLineFeed:
       return Make(KeyAction::kEnter);
     case kDelete:
     case kCtrlH:

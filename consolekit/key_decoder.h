@@ -10,7 +10,7 @@ enum class KeyAction : std::uint8_t {
   kEraseAll,    // Esc, Ctrl-A
   kRecallOne,   // Ctrl-D
   kRecallRest,  // Ctrl-F
-  kEnter,
+  kEnter,       // CR, and LF: an Enter typed before raw mode arrives as LF
   kIgnored,     // other control keys, cursor and function keys, Alt chords
 };
 

@@ -44,10 +44,11 @@ TEST(KeyDecoderTest, Keys) {
   const Case kCases[] = {
       {"characters", "y !~", "C121 C32 C33 C126 "},
       {"enter", "\r", "R "},
+      {"enter typed ahead through a cooked terminal", "\n", "R "},
       {"backspace as DEL, ^H and ^S", "\x7f\x08\x13", "B B B "},
       {"ctrl-a erases all", "\x01", "E "},
       {"ctrl-d and ctrl-f recall", "\x04\x06", "D F "},
-      {"other control keys ignored", std::string("\x03\x1a\x11\n\t\0", 6), "- - - - - - "},
+      {"other control keys ignored", std::string("\x03\x1a\x11\t\0", 5), "- - - - - "},
       {"lone esc", "\x1b", "E "},
       {"two escs", "\x1b\x1b", "E E "},
       {"cursor keys swallowed", "\x1b[A\x1b[D", "- - "},

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -66,6 +68,32 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   _exit(127);
 }
 
+// In the forked child: starts the program in a process group of its own in
+// the foreground, waits for it as a shell does, and ends as it ended.
+void RunAsJob() {
+  signal(SIGTTOU, SIG_IGN);
+  pid_t job = fork();
+  if (job < 0) ChildFails("fork");
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    return;  // goes on to exec the program
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  for (;;) {
+    int status;
+    if (waitpid(job, &status, WUNTRACED | WCONTINUED) < 0) _exit(127);
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) {
+      signal(WTERMSIG(status), SIG_DFL);
+      raise(WTERMSIG(status));
+      _exit(128 + WTERMSIG(status));
+    }
+  }
+}
+
 }  // namespace
 
 PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(launch.columns) {
@@ -92,6 +120,7 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
       if (setrlimit(resource, &limit) != 0) ChildFails("setrlimit");
     }
     setenv("TERM", "xterm-256color", 1);
+    if (launch.job_control) RunAsJob();
     char* argv[] = {const_cast<char*>(launch.program.c_str()), nullptr};
     execv(launch.program.c_str(), argv);
     ChildFails("execv");
@@ -140,7 +169,34 @@ void PtySession::Type(std::string_view keys) {
   }
 }
 
-void PtySession::Signal(int sig) { kill(pid_, sig); }
+void PtySession::Signal(int sig) {
+  pid_t job = tcgetpgrp(master_);
+  kill(job > 0 ? -job : pid_, sig);
+}
+
+void PtySession::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+  vterm_set_size(vterm_, rows, columns);
+  rows_ = rows;
+  columns_ = columns;
+}
+
+std::optional<int> PtySession::HangUp(std::chrono::milliseconds bound) {
+  close(master_);
+  master_ = -1;
+  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  if (pidfd < 0) return std::nullopt;
+  pollfd p{pidfd, POLLIN, 0};
+  int ready = poll(&p, 1, static_cast<int>(bound.count()));
+  close(pidfd);
+  int status;
+  if (ready != 1 || waitpid(pid_, &status, 0) != pid_) return std::nullopt;
+  exited_ = true;
+  return status;
+}
 
 bool PtySession::Pump(std::chrono::milliseconds wait) {
   pollfd p{master_, POLLIN, 0};

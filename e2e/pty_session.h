@@ -28,6 +28,10 @@ struct Launch {
   std::optional<std::filesystem::path> stdout_file;
   /// Resource limits set in the child before it starts.
   std::vector<std::pair<int, rlim_t>> limits;
+  /// Started as a job of a small shell in the terminal's session, as an
+  /// interactive shell starts it, so that stop signals really stop it (a
+  /// session leader's own group is orphaned, and the kernel drops them).
+  bool job_control = false;
 };
 
 /// Runs a program in a pseudo-terminal and reads its screen through
@@ -43,7 +47,14 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void Type(std::string_view keys);
+  /// Sends a signal to the terminal's foreground job.
   void Signal(int sig);
+  /// Gives the window a new size, as a user dragging it would.
+  void Resize(int rows, int columns);
+  /// Closes the terminal under the program, as a closed window does, and
+  /// waits for the program to end. Returns the wait status, or nothing when
+  /// the bound ran out.
+  std::optional<int> HangUp(std::chrono::milliseconds bound = kDefaultBound);
 
   /// Reads output until done() holds or the bound runs out.
   bool WaitUntil(const std::function<bool()>& done,

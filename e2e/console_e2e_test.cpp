@@ -1,0 +1,291 @@
+// The console's own behaviour, seen where the user sees it.
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "glyphs.h"
+#include "program_run.h"
+
+namespace {
+
+constexpr char kNoticeEnd[] = "Especially for Programmers.";
+constexpr int kQuestionColumns = 30;
+
+struct Wordfreq : ProgramRun {
+  explicit Wordfreq(std::optional<std::string_view> words, Launch launch = {})
+      : ProgramRun(WORDFREQ_PATH, "WORDS.DAT", words, launch) {}
+  bool AtQuestion() { return session->WaitForText(kQuestion); }
+  bool Shows(std::string_view text) { return session->WaitForText(text); }
+};
+
+std::string RightTrimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string CustomerRecord(std::string_view name, int account) {
+  std::string r(13, '\0');
+  r[0] = static_cast<char>(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) r[1 + i] = name[i];
+  r[11] = static_cast<char>(account & 0xFF);
+  r[12] = static_cast<char>((account >> 8) & 0xFF);
+  return r;
+}
+
+TEST(ScreenE2E, EveryByteShowsAsItsGlyph) {
+  // Names of ten bytes each, through every byte value that shows a glyph.
+  std::vector<int> shown;
+  for (int b = 0; b < 256; ++b) {
+    if (b != 7 && b != 8 && b != 10 && b != 13) shown.push_back(b);
+  }
+  std::string records;
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < shown.size(); i += 10) {
+    std::string name, glyphs;
+    for (std::size_t j = i; j < i + 10 && j < shown.size(); ++j) {
+      name += static_cast<char>(shown[j]);
+      glyphs += GlyphFor(static_cast<unsigned char>(shown[j]));
+    }
+    int account = static_cast<int>(i / 10);
+    records += CustomerRecord(name, account);
+    std::string index = std::to_string(account + 1);
+    expected.push_back(RightTrimmed("  " + index + "         " + std::to_string(account) +
+                                    "           " + glyphs));
+  }
+  Launch tall;
+  tall.rows = 40;
+  ProgramRun c(CUSTINDEX_PATH, "CUST.DAT", records, tall);
+  ASSERT_TRUE(c.session->WaitForText(kQuestion)) << c.session->Text();
+  EXPECT_EQ(c.Rows(2, static_cast<int>(expected.size())), expected);
+  EXPECT_EQ(c.session->bells(), 0);
+}
+
+TEST(ScreenE2E, ActingBytes) {
+  struct Case {
+    const char* name;
+    std::string word;
+    std::vector<std::string> rows;  // from row 2
+    int bells;
+  };
+  const Case kCases[] = {
+      {"line feed continues below in the same column", "ab\ncd", {"ab", "  cd          1"}, 0},
+      {"bell rings and shows nothing", "a\ab", {"ab          1"}, 1},
+      {"backspace moves left without erasing", "abc\b\bX", {"aX          1"}, 0},
+      {"backspace stops at the first column", "\b\bab", {"ab          1"}, 0},
+      {"escape sequences are only glyphs", "\x1b[2J\x1b[1m", {"←[2J←[1m          1"}, 0},
+      {"title sequence", "\x1b]0;T\x1b\\", {"←]0;T←\\          1"}, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Wordfreq w(c.word + "\r\n");
+    ASSERT_TRUE(w.AtQuestion()) << w.session->Text();
+    std::vector<std::string> rows{"Word     Ocurrences", "~~~~     ~~~~~~~~~~"};
+    rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+    EXPECT_EQ(w.Rows(0, static_cast<int>(rows.size())), rows);
+    EXPECT_EQ(w.session->bells(), c.bells);
+    // Nothing in the data changed the terminal's colours.
+    EXPECT_EQ(w.session->output().find("\x1b[1m"), std::string::npos);
+    w.session->Type("n\r");
+    EXPECT_EQ(w.ExitCode(), 0);
+  }
+}
+
+TEST(ScreenE2E, ExactlyFullLinesAreFollowedByAnEmptyLine) {
+  Launch narrow;
+  narrow.columns = 20;
+  Wordfreq w("abcdefghi\r\nb\r\n", narrow);  // "abcdefghi", ten spaces, "1": 20 columns
+  ASSERT_TRUE(w.session->WaitForText("(y/n)")) << w.session->Text();
+  EXPECT_EQ(w.Rows(0, 8), (std::vector<std::string>{"Word     Ocurrences", "~~~~     ~~~~~~~~~~",
+                                                    "abcdefghi          1", "", "b          1", "",
+                                                    "Run this program aga", "in? (y/n)"}));
+  w.session->Type("n\r");
+  EXPECT_EQ(w.ExitCode(), 0);
+}
+
+TEST(ScreenE2E, FollowsANewWindowSize) {
+  Wordfreq w("w\r\n");
+  ASSERT_TRUE(w.AtQuestion());
+  w.dir.Write("WORDS.DAT", "v\r\n");
+  w.session->Resize(25, 15);
+  w.session->Type("y\r");
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(4) == "v          1"; }))
+      << w.session->Text();
+  EXPECT_EQ(w.Rows(0, 4), (std::vector<std::string>{"Word     Ocurre", "nces", "~~~~     ~~~~~~",
+                                                    "~~~~"}));
+  w.session->Type("n\r");
+  EXPECT_EQ(w.ExitCode(), 0);
+}
+
+TEST(KeyboardE2E, LineEditing) {
+  const std::string kPrompt = std::string(kQuestion) + " ";
+  struct Step {
+    std::string keys;
+    std::string shown;  // the answer line as the screen shows it afterwards
+    int column;         // and where the cursor is then
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  // The line ends with n each time, so the program ends only if the editing
+  // left exactly that n first.
+  const Case kCases[] = {
+      {"backspace on an empty line", {{"\x7f\x08", "", 30}, {"n", "n", 31}}},
+      {"backspace and ctrl-s", {{"yx", "yx", 32}, {"\x7f", "y", 31}, {"\x13", "", 30}, {"n", "n", 31}}},
+      {"esc erases everything typed", {{"abc", "abc", 33}, {"\x1b", "", 30}, {"n", "n", 31}}},
+      {"ctrl-a erases everything typed", {{"abc", "abc", 33}, {"\x01", "", 30}, {"n", "n", 31}}},
+      {"cursor and function keys do nothing",
+       {{"\x1b[A\x1b[D\x1b[15~\x1bOP\x1b[[A", "", 30}, {"n", "n", 31}}},
+      {"ctrl-z, ctrl-q, tab do nothing", {{"\x1a\x11\t", "", 30}, {"n", "n", 31}}},
+      {"utf-8 e acute shows as its code page glyph", {{"n\xc3\xa9", "n\u00e9", 32}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Wordfreq w("w\r\n");
+    ASSERT_TRUE(w.AtQuestion());
+    for (const Step& step : c.steps) {
+      w.session->Type(step.keys);
+      // Keys that show nothing are followed by a key that does, so waiting
+      // on each step's screen keeps a lone Esc apart from the next key.
+      ASSERT_TRUE(w.session->WaitUntil([&] {
+        return w.session->Row(4) == RightTrimmed(kPrompt + step.shown) &&
+               w.session->Cursor() == std::make_pair(4, step.column);
+      })) << w.session->Text();
+    }
+    w.session->Type("\r");
+    ASSERT_TRUE(w.Shows(kNoticeEnd)) << w.session->Text();
+    EXPECT_EQ(w.ExitCode(), 0);
+  }
+}
+
+TEST(KeyboardE2E, TheHundredTwentySeventhCharacterIsIgnored) {
+  Wordfreq w("w\r\n");
+  ASSERT_TRUE(w.AtQuestion());
+  w.session->Type(std::string(130, 'y'));
+  // 30 + 126 columns: the line fills the rest of row 4 and 76 columns of row 5.
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Cursor() == std::make_pair(5, 76); }))
+      << w.session->Text();
+  w.session->Type("z");  // ignored too
+  w.session->Type("\x7f");
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Cursor() == std::make_pair(5, 75); }));
+  EXPECT_EQ(w.session->Row(5), std::string(75, 'y'));
+  w.session->Type("\r");
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(0) == "Word     Ocurrences" &&
+                                                w.session->Row(4) == kQuestion; }));
+  w.session->Type("n\r");
+  EXPECT_EQ(w.ExitCode(), 0);
+}
+
+TEST(KeyboardE2E, CtrlDAndCtrlFBringBackThePreviousLine) {
+  Wordfreq w("w\r\n");
+  ASSERT_TRUE(w.AtQuestion());
+  w.dir.Write("WORDS.DAT", "v\r\n");
+  w.session->Type("yn\r");
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(2) == "v          1"; }));
+  const std::string kPrompt = std::string(kQuestion) + " ";
+  w.session->Type("\x04");  // one character: y
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(4) == kPrompt + "y"; }))
+      << w.session->Text();
+  w.session->Type("\x7f" "n\x06");  // n over the y, then the rest: n
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(4) == kPrompt + "nn"; }))
+      << w.session->Text();
+  w.session->Type("\r");
+  ASSERT_TRUE(w.Shows(kNoticeEnd));
+  EXPECT_EQ(w.ExitCode(), 0);
+}
+
+TEST(KeyboardE2E, KeysTypedBeforeTheProgramStartedAreKept) {
+  Wordfreq w("w\r\n");
+  w.session->Type("n\r");  // at once, before the program has even taken the terminal
+  ASSERT_TRUE(w.Shows(kNoticeEnd)) << w.session->Text();
+  EXPECT_EQ(w.ExitCode(), 0);
+}
+
+TEST(KeyboardE2E, RedirectedStandardStreamsChangeNothing) {
+  ScopedTempDir elsewhere;
+  auto input = elsewhere.Write("input.txt", "n\r\nn\r\n");
+  Launch launch;
+  launch.stdin_file = input;
+  Wordfreq w("w\r\n", launch);
+  ASSERT_TRUE(w.AtQuestion());
+  EXPECT_EQ(w.session->Row(2), "w          1");
+  w.session->Type("n\r");
+  ASSERT_TRUE(w.Shows(kNoticeEnd));
+  EXPECT_EQ(w.ExitCode(), 0);
+  EXPECT_EQ(w.Stdout(), "");
+}
+
+TEST(BreakE2E, CtrlCAtTheQuestionShowsCaretCBehindTheTypedText) {
+  Wordfreq w("w\r\n");
+  ASSERT_TRUE(w.AtQuestion());
+  w.session->Type("ye");
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Cursor() == std::make_pair(4, 32); }));
+  w.session->Type("\x03");  // the terminal's interrupt key
+  EXPECT_EQ(w.ExitCode(), 255);
+  EXPECT_EQ(w.session->Row(4), std::string(kQuestion) + " ye^C");
+  EXPECT_EQ(w.session->Cursor(), std::make_pair(5, 0));
+  EXPECT_EQ(w.session->Text().find(kNoticeEnd), std::string::npos);
+  EXPECT_EQ(w.Stdout(), "");
+  w.ExpectTerminalGivenBack();
+}
+
+TEST(BreakE2E, SigintDuringALongReportEndsAtTheNextWrite) {
+  std::string words;
+  for (int i = 0; i < 300000; ++i) words += std::to_string(1000000 + i) + "\r\n";
+  Wordfreq w(words);
+  // The program blocks on a full terminal while nobody reads the screen.
+  ASSERT_TRUE(w.session->WaitUntil(
+      [&] { return w.session->output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
+  w.session->Signal(SIGINT);
+  EXPECT_EQ(w.ExitCode(), 255);
+  EXPECT_NE(w.session->Text().find("^C"), std::string::npos);
+  EXPECT_EQ(w.session->Text().find(kQuestion), std::string::npos);
+  EXPECT_EQ(w.session->output().find("1299999"), std::string::npos);  // it stopped early
+  EXPECT_EQ(w.Stdout(), "");
+  w.ExpectTerminalGivenBack();
+}
+
+TEST(EndingE2E, SignalsFromOutsideGiveTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    Wordfreq w("w\r\n");
+    ASSERT_TRUE(w.AtQuestion());
+    w.session->Signal(sig);
+    std::optional<int> status = w.session->WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(EndingSignal(*status), sig);
+    w.ExpectTerminalGivenBack();
+    EXPECT_EQ(w.session->Cursor(), std::make_pair(4, kQuestionColumns));
+  }
+}
+
+TEST(EndingE2E, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  Launch from_a_shell;
+  from_a_shell.job_control = true;
+  Wordfreq w("w\r\n", from_a_shell);
+  ASSERT_TRUE(w.AtQuestion());
+  w.session->Signal(SIGTSTP);
+  ASSERT_TRUE(w.session->WaitUntil(
+      [&] { return SameSettings(w.session->Settings(), w.session->initial_settings()); }));
+  EXPECT_TRUE(w.session->AutowrapOn());
+  w.session->Signal(SIGCONT);
+  ASSERT_TRUE(w.session->WaitUntil([&] { return (w.session->Settings().c_lflag & ICANON) == 0; }));
+  EXPECT_FALSE(w.session->AutowrapOn());
+  w.session->Type("n\r");
+  ASSERT_TRUE(w.Shows(kNoticeEnd));
+  EXPECT_EQ(w.ExitCode(), 0);
+  w.ExpectTerminalGivenBack();
+}
+
+TEST(EndingE2E, AClosedTerminalEndsTheProgram) {
+  Wordfreq w("w\r\n");
+  ASSERT_TRUE(w.AtQuestion());
+  std::optional<int> status = w.session->HangUp();
+  ASSERT_TRUE(status) << "still running on a dead terminal";
+  EXPECT_EQ(EndingSignal(*status), SIGHUP);
+}
+
+}  // namespace
