@@ -1,6 +1,7 @@
 #include "pty_session.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -114,6 +115,19 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
       int fd = open(launch.stdout_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) ChildFails("stdout");
       close(fd);
+    }
+    if (launch.stdout_closed) close(STDOUT_FILENO);
+    if (launch.stdout_broken_pipe) {
+      int ends[2];
+      if (pipe(ends) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) ChildFails("pipe");
+      close(ends[0]);
+      close(ends[1]);
+    }
+    if (launch.unprivileged && geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+        ChildFails("setuid");
+      }
     }
     for (const auto& [resource, value] : launch.limits) {
       rlimit limit{value, value};

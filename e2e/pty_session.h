@@ -32,6 +32,12 @@ struct Launch {
   /// interactive shell starts it, so that stop signals really stop it (a
   /// session leader's own group is orphaned, and the kernel drops them).
   bool job_control = false;
+  /// Run as the unprivileged user "nobody" when the tests run as root, so
+  /// that file permissions bind.
+  bool unprivileged = false;
+  /// Standard output closed, or a pipe whose reader is gone.
+  bool stdout_closed = false;
+  bool stdout_broken_pipe = false;
 };
 
 /// Runs a program in a pseudo-terminal and reads its screen through

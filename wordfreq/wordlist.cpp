@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "io_status.h"
 
@@ -61,18 +62,31 @@ int WordListFile::ReadWordLine(Str10& word) {
     ++next_;
     if (word.Append(static_cast<unsigned char>(byte))) break;
   }
-  // Skip the rest of the line, its line end included.
+  // Skip the rest of the line, its line end included. A long line is
+  // skipped a buffer at a time, searching for the bytes that end it.
   for (;;) {
     if (int status = Peek(byte)) return status;
     if (byte == kEndOfData) break;
-    ++next_;
-    if (byte == kCarriageReturn) {
-      if (int status = Peek(byte)) return status;
-      if (byte == kLineFeed) ++next_;
-      break;
+    if (byte != kCarriageReturn) {
+      next_ = LineEndOrDataEnd();
+      continue;
     }
+    ++next_;
+    if (int status = Peek(byte)) return status;
+    if (byte == kLineFeed) ++next_;
+    break;
   }
   return io_status::kOk;
+}
+
+std::size_t WordListFile::LineEndOrDataEnd() const {
+  const unsigned char* start = buffer_ + next_;
+  std::size_t size = filled_ - next_;
+  const void* cr = std::memchr(start, kCarriageReturn, size);
+  std::size_t until = cr == nullptr ? size : static_cast<const unsigned char*>(cr) - start;
+  const void* end = std::memchr(start, kEndOfData, until);
+  if (end != nullptr) until = static_cast<const unsigned char*>(end) - start;
+  return next_ + until;
 }
 
 int WordListFile::AtEndOfWords(bool& at_end) {

@@ -38,6 +38,8 @@ class WordListFile {
     return Refill(byte);
   }
   int Refill(int& byte);
+  // Where in the buffer the next CR or 26 is; its end when there is none.
+  std::size_t LineEndOrDataEnd() const;
 
   int fd_ = -1;
   std::size_t next_ = 0;

@@ -1,0 +1,182 @@
+// Every failure ends in its exact report and exit status, with the
+// terminal given back.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+
+namespace {
+
+std::string Record(std::string_view name, int account) {
+  std::string r(13, '\0');
+  r[0] = static_cast<char>(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) r[1 + i] = name[i];
+  r[11] = static_cast<char>(account & 0xFF);
+  r[12] = static_cast<char>((account >> 8) & 0xFF);
+  return r;
+}
+
+// Runs a program in dir until it ends; checks the report, the status and
+// the terminal.
+void ExpectStop(const char* program, ScopedTempDir& dir, const std::string& report, Launch launch = {}) {
+  launch.program = program;
+  launch.directory = dir.path();
+  launch.stdout_file = dir.path() / "stdout.txt";
+  PtySession session(launch);
+  std::optional<int> status = session.WaitForExit(std::chrono::seconds(60));
+  ASSERT_TRUE(status) << session.Text();
+  EXPECT_EQ(ExitCode(*status), std::stoi(report.substr(14, 3))) << session.Text();
+  EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), report);
+  EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
+  EXPECT_TRUE(session.AutowrapOn());
+}
+
+TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* file;
+    enum { kMissing, kDirectory, kUnreadable, kReadOnly, kNoHandle } kind;
+    const char* report;
+  };
+  const Case kCases[] = {
+      {"wordfreq missing", WORDFREQ_PATH, "WORDS.DAT", Case::kMissing, "Runtime error 002 at 1000:0010.\n"},
+      {"custindex missing", CUSTINDEX_PATH, "CUST.DAT", Case::kMissing, "Runtime error 002 at 2000:0010.\n"},
+      {"wordfreq directory", WORDFREQ_PATH, "WORDS.DAT", Case::kDirectory, "Runtime error 005 at 1000:0010.\n"},
+      {"custindex directory", CUSTINDEX_PATH, "CUST.DAT", Case::kDirectory, "Runtime error 005 at 2000:0010.\n"},
+      {"wordfreq unreadable", WORDFREQ_PATH, "WORDS.DAT", Case::kUnreadable, "Runtime error 005 at 1000:0010.\n"},
+      {"custindex unreadable", CUSTINDEX_PATH, "CUST.DAT", Case::kUnreadable, "Runtime error 005 at 2000:0010.\n"},
+      {"custindex read-only", CUSTINDEX_PATH, "CUST.DAT", Case::kReadOnly, "Runtime error 005 at 2000:0010.\n"},
+      {"wordfreq no handle", WORDFREQ_PATH, "WORDS.DAT", Case::kNoHandle, "Runtime error 004 at 1000:0010.\n"},
+      {"custindex no handle", CUSTINDEX_PATH, "CUST.DAT", Case::kNoHandle, "Runtime error 004 at 2000:0010.\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    Launch launch;
+    switch (c.kind) {
+      case Case::kMissing:
+        break;
+      case Case::kDirectory:
+        std::filesystem::create_directory(dir.path() / c.file);
+        break;
+      case Case::kUnreadable:
+        // Root reads anything: the program runs as nobody then.
+        chmod(dir.Write(c.file, Record("A", 1)).c_str(), 0);
+        chmod(dir.path().c_str(), 0777);
+        launch.unprivileged = true;
+        break;
+      case Case::kReadOnly:
+        chmod(dir.Write(c.file, Record("A", 1)).c_str(), 0444);
+        break;
+      case Case::kNoHandle:
+        dir.Write(c.file, Record("A", 1));
+        // 0, 1, 2 and the terminal: the data file's open is the one that fails.
+        launch.limits.emplace_back(RLIMIT_NOFILE, 4);
+        break;
+    }
+    ExpectStop(c.program, dir, c.report, launch);
+  }
+}
+
+TEST(FaultsE2E, NoMemoryForANodeIs203) {
+#ifdef CONSOLE_SANITIZE
+  GTEST_SKIP() << "an AddressSanitizer build cannot start under an address-space limit "
+                  "and never reports a failed allocation";
+#endif
+  std::string words;
+  for (int i = 0; i < 3000000; ++i) words += std::to_string(10000000 + i) + "\r\n";
+  ScopedTempDir dir;
+  dir.Write("WORDS.DAT", words);
+  Launch launch;
+  launch.limits.emplace_back(RLIMIT_AS, 64 << 20);
+  ExpectStop(WORDFREQ_PATH, dir, "Runtime error 203 at 1000:0040.\n", launch);
+}
+
+TEST(FaultsE2E, ListingFailureFollowsTheCustomersLine) {
+  // A file much longer than the terminal holds: the program blocks while the
+  // test does not read the screen, and the file is cut short meanwhile.
+  std::string records;
+  for (int i = 0; i < 20000; ++i) records += Record("N", (i * 7919) % 20000);
+  ScopedTempDir dir;
+  dir.Write("CUST.DAT", records);
+  Launch launch;
+  launch.program = CUSTINDEX_PATH;
+  launch.directory = dir.path();  // standard output is the terminal itself
+  PtySession session(launch);
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.output().find("~~~~~   ~~~~") != std::string::npos; }));
+  truncate((dir.path() / "CUST.DAT").c_str(), 13 * 5);
+  std::optional<int> status = session.WaitForExit(std::chrono::seconds(60));
+  ASSERT_TRUE(status);
+  EXPECT_EQ(ExitCode(*status), 100);
+  auto [row, column] = session.Cursor();
+  ASSERT_GT(row, 0);
+  std::string failing = session.Row(row - 1);
+  // Two spaces, index, nine spaces, account, eleven spaces, then the report.
+  std::size_t report = failing.find("Runtime error 100 at 2000:0068.");
+  ASSERT_NE(report, std::string::npos) << session.Text();
+  std::string line = failing.substr(0, report);
+  ASSERT_GE(line.size(), 2u + 1 + 9 + 1 + 11);
+  EXPECT_EQ(line.substr(0, 2), "  ");
+  EXPECT_EQ(line.substr(line.size() - 11), std::string(11, ' '));
+  std::size_t nine = line.find("         ", 2);
+  ASSERT_NE(nine, std::string::npos);
+  EXPECT_TRUE(std::all_of(line.begin() + 2, line.begin() + static_cast<long>(nine), ::isdigit));
+  EXPECT_EQ(column, 0);
+  EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
+}
+
+TEST(FaultsE2E, ClosedStandardOutputNeverBecomesTheDataFile) {
+  // The report cannot be written anywhere; the status still says why, and
+  // CUST.DAT (open for writing) is untouched.
+  std::string partial = Record("A", 1) + "xx";
+  for (bool broken_pipe : {false, true}) {
+    SCOPED_TRACE(broken_pipe ? "broken pipe" : "closed");
+    ScopedTempDir dir;
+    dir.Write("CUST.DAT", partial);
+    Launch launch;
+    launch.program = CUSTINDEX_PATH;
+    launch.directory = dir.path();
+    launch.stdout_closed = !broken_pipe;
+    launch.stdout_broken_pipe = broken_pipe;
+    PtySession session(launch);
+    std::optional<int> status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(ExitCode(*status), 100);
+    EXPECT_EQ(ReadFile(dir.path() / "CUST.DAT"), partial);
+    EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
+  }
+}
+
+TEST(FaultsE2E, WordListLargerThanFourGigabytesIsReadToItsEnd) {
+  ScopedTempDir dir;
+  auto path = dir.path() / "WORDS.DAT";
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  constexpr off_t kHole = (off_t{4} << 30) + 100;  // reads as zero bytes: one long first line
+  const char kTail[] = "\r\nEND\r\n";
+  ASSERT_EQ(pwrite(fd, kTail, sizeof kTail - 1, kHole), static_cast<ssize_t>(sizeof kTail - 1));
+  close(fd);
+  Launch launch;
+  launch.program = WORDFREQ_PATH;
+  launch.directory = dir.path();
+  launch.stdout_file = dir.path() / "stdout.txt";
+  PtySession session(launch);
+  ASSERT_TRUE(session.WaitForText(kQuestion, std::chrono::seconds(120))) << session.Text();
+  EXPECT_EQ(session.Row(2), std::string(20, ' ') + "1");  // ten zero bytes show blank
+  EXPECT_EQ(session.Row(3), "END          1");
+  session.Type("n\r");
+  std::optional<int> status = session.WaitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(ExitCode(*status), 0);
+}
+
+}  // namespace
