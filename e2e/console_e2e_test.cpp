@@ -270,12 +270,14 @@ TEST(EndingE2E, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   Wordfreq w("w\r\n", from_a_shell);
   ASSERT_TRUE(w.AtQuestion());
   w.session->Signal(SIGTSTP);
-  ASSERT_TRUE(w.session->WaitUntil(
-      [&] { return SameSettings(w.session->Settings(), w.session->initial_settings()); }));
-  EXPECT_TRUE(w.session->AutowrapOn());
+  ASSERT_TRUE(w.session->WaitUntil([&] {
+    return SameSettings(w.session->Settings(), w.session->initial_settings()) &&
+           w.session->AutowrapOn() && w.session->JobStopped();
+  }));
   w.session->Signal(SIGCONT);
-  ASSERT_TRUE(w.session->WaitUntil([&] { return (w.session->Settings().c_lflag & ICANON) == 0; }));
-  EXPECT_FALSE(w.session->AutowrapOn());
+  ASSERT_TRUE(w.session->WaitUntil([&] {
+    return (w.session->Settings().c_lflag & ICANON) == 0 && !w.session->AutowrapOn();
+  }));
   w.session->Type("n\r");
   ASSERT_TRUE(w.Shows(kNoticeEnd));
   EXPECT_EQ(w.ExitCode(), 0);

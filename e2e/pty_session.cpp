@@ -133,6 +133,9 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
       rlimit limit{value, value};
       if (setrlimit(resource, &limit) != 0) ChildFails("setrlimit");
     }
+    // Nothing the test runner left open leaks into the program: the
+    // open-file limit must count only what the program opens itself.
+    syscall(SYS_close_range, 3u, ~0u, 0u);
     setenv("TERM", "xterm-256color", 1);
     if (launch.job_control) RunAsJob();
     char* argv[] = {const_cast<char*>(launch.program.c_str()), nullptr};
@@ -216,16 +219,14 @@ bool PtySession::Pump(std::chrono::milliseconds wait) {
   pollfd p{master_, POLLIN, 0};
   int ready = poll(&p, 1, static_cast<int>(wait.count()));
   if (ready <= 0) return false;
+  // One read at a time, so that a waiting test looks at the screen between
+  // reads even while the program writes as fast as the terminal takes it.
   char buffer[65536];
-  bool any = false;
-  for (;;) {
-    ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n <= 0) break;
-    any = true;
-    output_.append(buffer, static_cast<std::size_t>(n));
-    vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
-  }
-  return any;
+  ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  output_.append(buffer, static_cast<std::size_t>(n));
+  vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+  return true;
 }
 
 bool PtySession::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
@@ -292,6 +293,14 @@ termios PtySession::Settings() const {
   termios now{};
   tcgetattr(master_, &now);
   return now;
+}
+
+bool PtySession::JobStopped() const {
+  pid_t job = tcgetpgrp(master_);
+  std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t name_end = all.rfind(')');  // the state follows the command name
+  return name_end != std::string::npos && name_end + 2 < all.size() && all[name_end + 2] == 'T';
 }
 
 bool PtySession::AutowrapOn() const {

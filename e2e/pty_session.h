@@ -90,6 +90,8 @@ class PtySession {
   bool AutowrapOn() const;
 
   pid_t pid() const { return pid_; }
+  /// Whether the terminal's foreground job is stopped now.
+  bool JobStopped() const;
 
  private:
   bool Pump(std::chrono::milliseconds wait);

@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing (Debian packages), builds,
 # and runs every test.
+#   scripts/test.sh              the normal build, in build/test
+#   scripts/test.sh --sanitize   AddressSanitizer and UndefinedBehaviorSanitizer, in build/asan
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+build=build/test
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+case "${1:-}" in
+  "") ;;
+  --sanitize)
+    build=build/asan
+    flags+=(-DCONSOLE_SANITIZE=ON)
+    ;;
+  *)
+    echo "usage: scripts/test.sh [--sanitize]" >&2
+    exit 2
+    ;;
+esac
 
 need=()
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
@@ -19,6 +35,6 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic"
-cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+cmake -S . -B "$build" "${flags[@]}" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
