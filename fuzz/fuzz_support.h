@@ -1,0 +1,61 @@
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+/// The fuzz input as a file the readers can open by path.
+class InputFile {
+ public:
+  InputFile(const unsigned char* data, std::size_t size) {
+    fd_ = memfd_create("fuzz-input", 0);
+    if (fd_ < 0) std::abort();
+    for (std::size_t done = 0; done < size;) {
+      ssize_t n = write(fd_, data + done, size - done);
+      if (n <= 0) std::abort();
+      done += static_cast<std::size_t>(n);
+    }
+    path_ = "/proc/self/fd/" + std::to_string(fd_);
+  }
+  ~InputFile() { close(fd_); }
+  const char* path() const { return path_.c_str(); }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+/// Stops the run when an invariant does not hold.
+inline void Require(bool holds) {
+  if (!holds) std::abort();
+}
+
+/// Checks that bytes are a valid UTF-8 sequence of printable characters
+/// (no C0 or C1 control code points), apart from the control bytes allowed.
+inline bool OnlyGlyphsAnd(const std::string& bytes, std::string_view allowed_controls) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      if ((b < 0x20 || b == 0x7F) && allowed_controls.find(static_cast<char>(b)) == std::string::npos) {
+        return false;
+      }
+      ++i;
+      continue;
+    }
+    std::size_t extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 0;
+    if (extra == 0 || i + extra >= bytes.size()) return false;
+    unsigned long cp = b & (extra == 1 ? 0x1F : 0x0F);
+    for (std::size_t k = 1; k <= extra; ++k) {
+      auto c = static_cast<unsigned char>(bytes[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp >= 0x80 && cp <= 0x9F) return false;
+    i += extra + 1;
+  }
+  return true;
+}

@@ -1,0 +1,48 @@
+// Keystrokes of any kind into the console's line input: the line never
+// holds more than 126 characters, the cursor stays on the screen, and what
+// goes to the terminal is only glyphs and the console's own controls.
+#include <stdexcept>
+
+#include "fake_terminal.h"
+#include "fuzz_support.h"
+#include "text_console.h"
+
+namespace {
+struct OutOfKeys {};
+
+class KeyFeed : public FakeTerminal {
+ public:
+  using FakeTerminal::FakeTerminal;
+  std::optional<unsigned char> Receive(int timeout_ms) override {
+    if (pending() == 0 && timeout_ms < 0) throw OutOfKeys{};
+    return FakeTerminal::Receive(timeout_ms);
+  }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  if (size < 1) return 0;
+  ScreenSize screen{1 + data[0] % 100, 25};
+  KeyFeed terminal(screen);
+  for (std::size_t i = 1; i < size; ++i) {
+    if (data[i] == 0xFF) {
+      terminal.Pause();  // time passes: a lone Esc is the Esc key
+    } else {
+      terminal.Type(std::string_view(reinterpret_cast<const char*>(data + i), 1));
+    }
+  }
+  TextConsole console(terminal, ThrowProcessEnded);
+  std::size_t line = 0;
+  try {
+    for (;;) {
+      unsigned char c = console.ReadChar();
+      Require(console.screen().column() < screen.columns && console.screen().row() < screen.rows);
+      line = c == 10 ? 0 : line + 1;
+      Require(line <= 126 + 1);  // the line and its 13
+    }
+  } catch (const OutOfKeys&) {
+  }
+  console.Flush();
+  Require(OnlyGlyphsAnd(terminal.sent, "\b\r\n"));
+  return 0;
+}

@@ -1,0 +1,29 @@
+// Any bytes through the screen rules: only glyphs in UTF-8 and the bell,
+// back, return and line feed reach the terminal, and the cursor stays on
+// the screen.
+#include "fake_terminal.h"
+#include "fuzz_support.h"
+#include "screen.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  if (size < 2) return 0;
+  ScreenSize size_of_screen{1 + data[0] % 132, 1 + data[1] % 60};
+  FakeTerminal terminal(size_of_screen);
+  OutputBuffer out(terminal);
+  Screen screen(out, size_of_screen);
+  for (std::size_t i = 2; i < size; ++i) {
+    if (data[i] == 0xFE && i + 2 < size) {
+      // A resize in the middle of the output.
+      size_of_screen = {1 + data[i + 1] % 132, 1 + data[i + 2] % 60};
+      screen.Resize(size_of_screen);
+      i += 2;
+      continue;
+    }
+    screen.Write(std::string_view(reinterpret_cast<const char*>(data + i), 1));
+    Require(screen.column() >= 0 && screen.column() < size_of_screen.columns);
+    Require(screen.row() >= 0 && screen.row() < size_of_screen.rows);
+  }
+  out.Flush();
+  Require(OnlyGlyphsAnd(terminal.sent, "\a\b\r\n"));
+  return 0;
+}

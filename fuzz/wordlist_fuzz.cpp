@@ -1,0 +1,51 @@
+// The word list reader against a plain reading of the line rules.
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "wordlist.h"
+
+namespace {
+
+// The line rules, byte by byte, with nothing clever.
+std::vector<std::string> Reference(const unsigned char* data, std::size_t size) {
+  std::size_t at = 0;
+  auto peek = [&] { return at < size ? data[at] : 26; };
+  std::vector<std::string> words;
+  do {
+    std::string word;
+    while (peek() != 13 && peek() != 26 && word.size() < 10) word += static_cast<char>(data[at++]);
+    while (peek() != 26) {
+      unsigned char b = data[at++];
+      if (b == 13) {
+        if (peek() == 10) ++at;
+        break;
+      }
+    }
+    words.push_back(word);
+  } while (peek() != 26);
+  return words;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  InputFile input(data, size);
+  WordListFile file;
+  Require(file.Open(input.path()) == 0);
+  std::vector<std::string> words;
+  Str10 word;
+  Require(file.ReadWordLine(word) == 0);
+  words.emplace_back(word.view());
+  for (;;) {
+    bool at_end = false;
+    Require(file.AtEndOfWords(at_end) == 0);
+    if (at_end) break;
+    Require(file.ReadWordLine(word) == 0);
+    Require(word.size() <= 10);
+    words.emplace_back(word.view());
+  }
+  Require(file.Close() == 0);
+  Require(words == Reference(data, size));
+  return 0;
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (Debian's clang and its
+# runtime, installed when missing) and runs each for a while.
+#   scripts/fuzz.sh [SECONDS]   each target for SECONDS (default 60)
+# Findings are written to build/fuzz/findings; seed corpora are fuzz/corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+need=()
+command -v clang++ >/dev/null 2>&1 || need+=(clang)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "installing: ${need[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONSOLE_FUZZ=ON
+cmake --build build/fuzz -j "$(nproc)"
+
+mkdir -p build/fuzz/findings
+for target in wordlist custfile keyline screen; do
+  work=$(mktemp -d)
+  echo "fuzzing $target for ${seconds}s"
+  build/fuzz/bin/${target}_fuzz -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/findings/${target}- "$work" fuzz/corpus/$target 2>&1 | tail -n 3
+  rm -rf "$work"
+done
+echo "fuzzing found nothing"
