@@ -41,13 +41,8 @@ constexpr std::array<char32_t, 256> kCodePoints = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-struct Utf8Glyph {
-  char bytes[3];
-  std::uint8_t length;
-};
-
-constexpr Utf8Glyph EncodeUtf8(char32_t cp) {
-  Utf8Glyph g{};
+constexpr GlyphBytes EncodeUtf8(char32_t cp) {
+  GlyphBytes g{};
   if (cp < 0x80) {
     g.bytes[0] = static_cast<char>(cp);
     g.length = 1;
@@ -64,19 +59,19 @@ constexpr Utf8Glyph EncodeUtf8(char32_t cp) {
   return g;
 }
 
-constexpr std::array<Utf8Glyph, 256> BuildGlyphs() {
-  std::array<Utf8Glyph, 256> table{};
+constexpr std::array<GlyphBytes, 256> BuildGlyphs() {
+  std::array<GlyphBytes, 256> table{};
   for (int i = 0; i < 256; ++i) table[i] = EncodeUtf8(kCodePoints[i]);
   return table;
 }
 
-// Translated once, at compile time: the screen writer only copies.
-constexpr std::array<Utf8Glyph, 256> kGlyphs = BuildGlyphs();
-
 }  // namespace
 
+// Translated once, at compile time: the screen writer only copies.
+extern constexpr std::array<GlyphBytes, 256> kGlyphTable = BuildGlyphs();
+
 std::string_view GlyphFor(unsigned char byte) {
-  const Utf8Glyph& g = kGlyphs[byte];
+  const GlyphBytes& g = kGlyphTable[byte];
   return {g.bytes, g.length};
 }
 

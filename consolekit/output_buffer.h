@@ -1,6 +1,7 @@
 #pragma once
 
-#include <chrono>
+#include <time.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -13,22 +14,32 @@
 class OutputBuffer {
  public:
   static constexpr std::size_t kCapacity = 64 * 1024;
-  /// Bytes may wait at most this long before the end of a write operation
-  /// hands them over.
-  static constexpr std::chrono::milliseconds kMaxDelay{10};
+  /// Bytes may wait this long before the end of a write operation hands
+  /// them over. Measured on the coarse monotonic clock, which costs a few
+  /// nanoseconds where the fine one costs a system call on some machines;
+  /// its tick (a few milliseconds) is finer than anyone sees.
+  static constexpr long kMaxDelayNs = 10'000'000;
 
   explicit OutputBuffer(Terminal& terminal) : terminal_(terminal) {}
 
   void Append(std::string_view bytes) {
-    if (bytes.size() > kCapacity - size_) Flush();
-    if (size_ == 0) oldest_ = std::chrono::steady_clock::now();
     if (bytes.size() > kCapacity) {
+      Flush();
       terminal_.Send(bytes);
       return;
     }
-    std::memcpy(data_ + size_, bytes.data(), bytes.size());
-    size_ += bytes.size();
+    std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
+    Commit(bytes.size());
   }
+
+  /// Room for up to n bytes (n at most kCapacity), to be filled and then
+  /// counted with Commit.
+  char* Reserve(std::size_t n) {
+    if (n > kCapacity - size_) Flush();
+    if (size_ == 0) oldest_ns_ = Now();
+    return data_ + size_;
+  }
+  void Commit(std::size_t n) { size_ += n; }
 
   /// Hands everything waiting to the terminal.
   void Flush() {
@@ -40,12 +51,18 @@ class OutputBuffer {
 
   /// Called at the end of each write operation.
   void FlushIfStale() {
-    if (size_ != 0 && std::chrono::steady_clock::now() - oldest_ >= kMaxDelay) Flush();
+    if (size_ != 0 && Now() - oldest_ns_ >= kMaxDelayNs) Flush();
   }
 
  private:
+  static long Now() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return now.tv_sec * 1'000'000'000L + now.tv_nsec;
+  }
+
   Terminal& terminal_;
-  std::chrono::steady_clock::time_point oldest_{};
+  long oldest_ns_ = 0;
   std::size_t size_ = 0;
   char data_[kCapacity];
 };

@@ -1,20 +1,25 @@
 #include "screen.h"
 
+#include <cstring>
+
 #include "glyphs.h"
 
 namespace {
-// Sequences the screen sends. Everything else it sends is glyphs.
-constexpr std::string_view kBell = "\a";
-constexpr std::string_view kCursorLeft = "\b";
-constexpr std::string_view kCarriageReturn = "\r";
-constexpr std::string_view kLineFeed = "\n";
-// Default colours, cursor home, erase the whole screen.
+// What the screen sends besides glyphs: BEL, BS, CR and LF for the four
+// acting bytes, and this for a clear: default colours, cursor home, erase
+// the whole screen.
 constexpr std::string_view kClearScreen = "\x1b[m\x1b[H\x1b[2J";
 
 constexpr unsigned char kBellByte = 7;
 constexpr unsigned char kBackspaceByte = 8;
 constexpr unsigned char kLineFeedByte = 10;
 constexpr unsigned char kCarriageReturnByte = 13;
+
+bool IsActing(unsigned char byte) {
+  constexpr unsigned kActing = 1u << kBellByte | 1u << kBackspaceByte | 1u << kLineFeedByte |
+                               1u << kCarriageReturnByte;
+  return byte < 32 && ((kActing >> byte) & 1) != 0;
+}
 
 ScreenSize Sane(ScreenSize size) {
   if (size.columns <= 0) size.columns = 80;
@@ -33,7 +38,33 @@ void Screen::Clear() {
 }
 
 void Screen::Write(std::string_view bytes) {
-  for (char c : bytes) Put(static_cast<unsigned char>(c));
+  // The most one byte can send: a three-byte glyph, then CR LF for a wrap.
+  constexpr std::size_t kChunk = 1024;
+  constexpr std::size_t kMostPerByte = 5;
+  while (!bytes.empty()) {
+    std::size_t n = bytes.size() < kChunk ? bytes.size() : kChunk;
+    // Three bytes of slack: every glyph is copied three bytes wide.
+    char* const start = out_.Reserve(n * kMostPerByte + 3);
+    char* out = start;
+    for (std::size_t i = 0; i < n; ++i) {
+      auto byte = static_cast<unsigned char>(bytes[i]);
+      if (IsActing(byte)) {
+        out = Act(byte, out);
+        continue;
+      }
+      const GlyphBytes& glyph = GlyphBytesFor(byte);
+      std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+      out += glyph.length;
+      // VT terminals defer the wrap at the last column; we move the cursor ourselves.
+      if (++column_ == size_.columns) {
+        column_ = 0;
+        *out++ = '\r';
+        out = LineFeed(out);
+      }
+    }
+    out_.Commit(static_cast<std::size_t>(out - start));
+    bytes.remove_prefix(n);
+  }
 }
 
 void Screen::Resize(ScreenSize size) {
@@ -43,36 +74,30 @@ void Screen::Resize(ScreenSize size) {
   if (row_ >= size_.rows) row_ = size_.rows - 1;
 }
 
-void Screen::Put(unsigned char byte) {
+char* Screen::Act(unsigned char byte, char* out) {
   switch (byte) {
     case kBellByte:
-      out_.Append(kBell);
-      return;
+      *out++ = '\a';
+      break;
     case kBackspaceByte:
       if (column_ > 0) {
         --column_;
-        out_.Append(kCursorLeft);
+        *out++ = '\b';
       }
-      return;
+      break;
     case kCarriageReturnByte:
       column_ = 0;
-      out_.Append(kCarriageReturn);
-      return;
+      *out++ = '\r';
+      break;
     case kLineFeedByte:
-      LineFeed();
-      return;
-    default:
-      out_.Append(GlyphFor(byte));
-      // VT terminals defer the wrap at the last column; we move the cursor ourselves.
-      if (++column_ == size_.columns) {
-        column_ = 0;
-        out_.Append(kCarriageReturn);
-        LineFeed();
-      }
+      out = LineFeed(out);
+      break;
   }
+  return out;
 }
 
-void Screen::LineFeed() {
-  out_.Append(kLineFeed);
+char* Screen::LineFeed(char* out) {
+  *out++ = '\n';
   if (row_ < size_.rows - 1) ++row_;
+  return out;
 }

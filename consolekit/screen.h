@@ -26,8 +26,9 @@ class Screen {
   ScreenSize size() const { return size_; }
 
  private:
-  void Put(unsigned char byte);
-  void LineFeed();
+  // Each writes its terminal bytes at out and returns where they end.
+  char* Act(unsigned char byte, char* out);
+  char* LineFeed(char* out);
 
   OutputBuffer& out_;
   ScreenSize size_;

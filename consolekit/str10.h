@@ -36,12 +36,10 @@ class Str10 {
   }
   operator std::string_view() const { return view(); }
 
-  /// A well-mixed hash, for indexes keyed by word.
+  /// A well-mixed hash, for indexes keyed by word: every bit of the text
+  /// reaches the low bits, which a power-of-two table uses.
   std::uint64_t Hash() const {
-    std::uint64_t high = HighBytes();
-    std::uint64_t low = LowBytes();
-    std::uint64_t h = (high ^ (low * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 31);
+    return Mix(HighBytes() ^ Mix(LowBytes() | (std::uint64_t{length_} << 16)));
   }
 
   friend bool operator==(const Str10& a, const Str10& b) {
@@ -62,6 +60,15 @@ class Str10 {
   private:
   static_assert(std::endian::native == std::endian::little,
                 "HighBytes turns a little-endian load into big-endian order");
+
+  // The finaliser of MurmurHash3.
+  static std::uint64_t Mix(std::uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xFF51AFD7ED558CCDull;
+    k ^= k >> 33;
+    k *= 0xC4CEB9FE1A85EC53ull;
+    return k ^ (k >> 33);
+  }
 
   std::uint64_t HighBytes() const {
     std::uint64_t v;

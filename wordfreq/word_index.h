@@ -18,6 +18,14 @@ class WordIndex {
   ~WordIndex() { Clear(); }
 
   WordNode* Find(const Str10& word, std::uint64_t hash) const;
+  /// Starts fetching the slot where a word with this hash is looked up.
+  void PrefetchSlot(std::uint64_t hash) const {
+    if (slots_ != nullptr) __builtin_prefetch(&slots_[hash & mask_]);
+  }
+  /// Starts fetching the node in that slot, once the slot is at hand.
+  void PrefetchNode(std::uint64_t hash) const {
+    if (slots_ != nullptr && slots_[hash & mask_] != nullptr) __builtin_prefetch(slots_[hash & mask_]);
+  }
   /// Adds a node whose word is not yet indexed; false when no memory is left.
   bool Add(WordNode* node, std::uint64_t hash);
   /// Forgets every node and gives the table back.

@@ -22,6 +22,13 @@ constexpr char kWordsFile[] = "WORDS.DAT";
 WordListFile g_words;
 WordTree g_root;
 
+// A failed read stops the process. The words before it are counted first,
+// so that when one of them finds no memory, that is still the failure seen.
+void CheckRead(WordTree& root, int status, Location where) {
+  if (status != 0) CheckIo(root.Flush(), kInsertAt);
+  CheckIo(status, where);
+}
+
 }  // namespace
 
 void LoadWords(WordListFile& file, WordTree& root) {
@@ -34,11 +41,12 @@ void LoadWords(WordListFile& file, WordTree& root) {
   CheckIo(root.InsertWord(word), kFirstInsertAt);
   for (;;) {
     bool at_end;
-    CheckIo(file.AtEndOfWords(at_end), kAtEndAt);
+    CheckRead(root, file.AtEndOfWords(at_end), kAtEndAt);
     if (at_end) break;
-    CheckIo(file.ReadWordLine(word), kReadAt);
+    CheckRead(root, file.ReadWordLine(word), kReadAt);
     CheckIo(root.InsertWord(word), kInsertAt);
   }
+  CheckIo(root.Flush(), kInsertAt);
   CheckIo(file.Close(), kCloseAt);
 }
 

@@ -4,6 +4,30 @@
 
 int WordTree::InsertWord(const Str10& word) {
   std::uint64_t hash = word.Hash();
+  index_.PrefetchSlot(hash);
+  // Halfway through the queue its slot has arrived: fetch its node.
+  if (queued_ > kQueued / 2) index_.PrefetchNode(queue_[(oldest_ + kQueued / 2) % kQueued].hash);
+  if (queued_ < kQueued) {
+    queue_[(oldest_ + queued_++) % kQueued] = {word, hash};
+    return io_status::kOk;
+  }
+  Queued& oldest = queue_[oldest_];
+  int status = Apply(oldest.word, oldest.hash);
+  oldest = {word, hash};
+  oldest_ = (oldest_ + 1) % kQueued;
+  return status;
+}
+
+int WordTree::Flush() {
+  for (; queued_ > 0; --queued_) {
+    Queued& oldest = queue_[oldest_];
+    oldest_ = (oldest_ + 1) % kQueued;
+    if (int status = Apply(oldest.word, oldest.hash)) return status;
+  }
+  return io_status::kOk;
+}
+
+int WordTree::Apply(const Str10& word, std::uint64_t hash) {
   if (WordNode* known = index_.Find(word, hash)) {
     ++known->count;
     return io_status::kOk;
@@ -38,6 +62,7 @@ int WordTree::InsertWord(const Str10& word) {
 
 void WordTree::Clear() {
   root_ = leftmost_ = rightmost_ = nullptr;
+  oldest_ = queued_ = 0;
   index_.Clear();
   nodes_.Release();
 }

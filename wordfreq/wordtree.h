@@ -24,6 +24,11 @@ struct WordNode {
 /// before is found through the index and counted where it is, and a word
 /// above (below) every word so far would descend right (left) all the way,
 /// so it is attached straight to the rightmost (leftmost) node.
+///
+/// Words wait in a short queue, in order, while the memory their lookup
+/// needs is fetched, so that the lookups of neighbouring words overlap
+/// instead of each waiting on memory in turn. The order of insertion, and
+/// with it the tree, is unchanged.
 class WordTree {
  public:
   WordTree() = default;
@@ -32,14 +37,30 @@ class WordTree {
 
   const WordNode* root() const { return root_; }
 
-  /// Counts one occurrence of word, making its node when it is new.
-  /// Returns 0, or the no-memory code when no node can be made.
+  /// Counts one occurrence of word, making its node when it is new; the
+  /// count is applied a few words later, or by Flush. Returns 0, or the
+  /// no-memory code when no node can be made.
   int InsertWord(const Str10& word);
+
+  /// Applies every queued word; the tree is then complete. Returns 0 or the
+  /// no-memory code.
+  int Flush();
 
   /// Drops every node: the next insert starts a new tree.
   void Clear();
 
  private:
+  static constexpr std::size_t kQueued = 8;
+  struct Queued {
+    Str10 word;
+    std::uint64_t hash;
+  };
+
+  int Apply(const Str10& word, std::uint64_t hash);
+
+  Queued queue_[kQueued];
+  std::size_t oldest_ = 0;
+  std::size_t queued_ = 0;
   WordNode* root_ = nullptr;
   WordNode* leftmost_ = nullptr;
   WordNode* rightmost_ = nullptr;

@@ -54,7 +54,8 @@ std::string Shape(const Node* root) {
   return out;
 }
 
-std::vector<std::pair<std::string, long>> InOrder(const WordTree& tree) {
+std::vector<std::pair<std::string, long>> InOrder(WordTree& tree) {
+  EXPECT_EQ(tree.Flush(), 0);
   std::vector<std::pair<std::string, long>> words;
   EXPECT_EQ(WalkInOrder(tree.root(), [&](const WordNode& node) {
               words.emplace_back(std::string(node.word.view()), node.count);
@@ -109,6 +110,7 @@ TEST(WordTreeTest, ShortcutsBuildTheTreeOfThePlainDescent) {
       ASSERT_EQ(tree.InsertWord(Str10(w)), 0);
       PlainInsert(plain, Str10(w));
     }
+    ASSERT_EQ(tree.Flush(), 0);
     EXPECT_EQ(Shape(tree.root()), Shape(plain.get()));
   }
 }
@@ -135,6 +137,7 @@ TEST(WordTreeTest, CountsBeyondSixteenBits) {
 TEST(WordTreeTest, ClearStartsANewTree) {
   WordTree tree;
   ASSERT_EQ(tree.InsertWord(Str10("old")), 0);
+  ASSERT_EQ(tree.Flush(), 0);
   tree.Clear();
   EXPECT_EQ(tree.root(), nullptr);
   ASSERT_EQ(tree.InsertWord(Str10("new")), 0);

@@ -1,0 +1,273 @@
+// Runs each program in a pseudo-terminal of 80x25 that drains the output as
+// fast as it can and answers the question with n, next to the tools a user
+// would reach for instead, on inputs made here from a fixed seed. Prints
+// the median wall time of several runs, their spread, the ratios to each
+// peer and the programs' peak memory.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kQuestion[] = "Run this program again? (y/n) ";
+
+struct Run {
+  double seconds;
+  long peak_kib;
+  std::string output;  // what reached the terminal, up to the question
+};
+
+long PeakResidentKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      status >> value;
+      return value;
+    }
+  }
+  return 0;
+}
+
+// Starts argv in dir inside a fresh pseudo-terminal, reads everything, and
+// types "n" and Enter once the question shows.
+Run RunInPty(const std::vector<std::string>& argv, const fs::path& dir) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) {
+    std::perror("forkpty");
+    std::exit(1);
+  }
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  Run run{};
+  std::string tail;
+  bool answered = false;
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    ssize_t n = read(master, buffer.data(), buffer.size());
+    if (n <= 0) break;  // EIO once the program is gone
+    if (!answered) {
+      run.output.append(buffer.data(), static_cast<std::size_t>(n));
+      std::size_t at = run.output.find(kQuestion, run.output.size() > static_cast<std::size_t>(n) + 40
+                                                       ? run.output.size() - n - 40
+                                                       : 0);
+      if (at != std::string::npos) {
+        run.output.resize(at + sizeof kQuestion - 1);
+        answered = true;
+        // The program has done all its work by its question: its high-water
+        // mark of resident memory now is its peak. (wait4's figure would
+        // count the pages this process shared with the child before exec.)
+        run.peak_kib = PeakResidentKib(pid);
+        if (write(master, "n\r", 2) != 2) break;
+      }
+    }
+  }
+  int status;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  close(master);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s ended with status %d\n", argv[0].c_str(), status);
+    std::exit(1);
+  }
+  return run;
+}
+
+struct Measure {
+  double median, low, high;
+  long peak_kib;
+  std::string output;
+};
+
+Measure Repeat(int times, const std::vector<std::string>& argv, const fs::path& dir) {
+  std::vector<double> seconds;
+  Measure m{};
+  for (int i = 0; i < times; ++i) {
+    Run run = RunInPty(argv, dir);
+    seconds.push_back(run.seconds);
+    m.peak_kib = std::max(m.peak_kib, run.peak_kib);
+    if (i == 0) m.output = std::move(run.output);
+  }
+  std::sort(seconds.begin(), seconds.end());
+  m.median = seconds[seconds.size() / 2];
+  m.low = seconds.front();
+  m.high = seconds.back();
+  return m;
+}
+
+std::string RandomWord(std::mt19937_64& random) {
+  std::string word(3 + random() % 8, ' ');
+  for (char& c : word) c = static_cast<char>('a' + random() % 26);
+  return word;
+}
+
+std::vector<std::string> DistinctWords(std::size_t count, std::mt19937_64& random) {
+  std::set<std::string> seen;
+  std::vector<std::string> words;
+  while (words.size() < count) {
+    std::string w = RandomWord(random);
+    if (seen.insert(w).second) words.push_back(w);
+  }
+  return words;
+}
+
+void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& l : lines) bytes += l + "\r\n";
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+fs::path Case(const fs::path& root, const std::string& name) {
+  fs::path dir = root / name;
+  fs::create_directories(dir);
+  return dir;
+}
+
+const char* Verdict(bool ok) { return ok ? "met" : "NOT met"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: ptybench BIN_DIR WORK_DIR [RUNS]\n");
+    return 2;
+  }
+  fs::path bin = fs::absolute(argv[1]);
+  fs::path root = fs::absolute(argv[2]);
+  int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+  fs::create_directories(root);
+  std::string wordfreq = (bin / "wordfreq").string();
+  std::string custindex = (bin / "custindex").string();
+
+  std::mt19937_64 random(20261222);
+  // 1,000,000 lines of 100,000 distinct words, random order; the same sorted.
+  std::vector<std::string> distinct = DistinctWords(100000, random);
+  std::vector<std::string> lines = distinct;
+  while (lines.size() < 1000000) lines.push_back(distinct[random() % distinct.size()]);
+  std::shuffle(lines.begin(), lines.end(), random);
+  WriteLines(Case(root, "random") / "WORDS.DAT", lines);
+  std::sort(lines.begin(), lines.end());
+  WriteLines(Case(root, "sorted") / "WORDS.DAT", lines);
+  // Distinct words sorted, for the growth on a chain.
+  std::vector<std::string> growth = DistinctWords(200000, random);
+  std::sort(growth.begin(), growth.end());
+  std::vector<std::string> half;
+  for (std::size_t i = 0; i < growth.size(); i += 2) half.push_back(growth[i]);
+  WriteLines(Case(root, "sorted100k") / "WORDS.DAT", half);
+  WriteLines(Case(root, "sorted200k") / "WORDS.DAT", growth);
+  // A million distinct words, for memory.
+  std::vector<std::string> million = DistinctWords(1000000, random);
+  WriteLines(Case(root, "distinct1m") / "WORDS.DAT", million);
+  // Every account number once, random and ascending.
+  std::vector<int> accounts(65536);
+  for (int i = 0; i < 65536; ++i) accounts[static_cast<std::size_t>(i)] = i - 32768;
+  auto write_customers = [&](const fs::path& path) {
+    std::string bytes;
+    for (int a : accounts) {
+      char record[13] = {5, 'N', 'A', 'M', 'E', 'S', 0, 0, 0, 0, 0,
+                         static_cast<char>(a & 0xFF), static_cast<char>((a >> 8) & 0xFF)};
+      bytes.append(record, 13);
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+  };
+  std::shuffle(accounts.begin(), accounts.end(), random);
+  write_customers(Case(root, "cust_random") / "CUST.DAT");
+  std::sort(accounts.begin(), accounts.end());
+  write_customers(Case(root, "cust_sorted") / "CUST.DAT");
+
+  const std::vector<std::string> kSortUniq = {"sh", "-c", "LC_ALL=C sort WORDS.DAT | uniq -c"};
+  auto cat_floor = [&](const fs::path& dir, const std::string& screen_bytes) {
+    std::ofstream(dir / "screen.bin", std::ios::binary) << screen_bytes;
+    return Repeat(runs, {"sh", "-c", "stty -opost; cat screen.bin"}, dir);
+  };
+
+  std::printf("| input | program | median s | spread s | peer | peer median s | ratio | peak MiB |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  auto row = [](const char* input, const char* program, const Measure& m, const char* peer,
+                const Measure& p) {
+    std::printf("| %s | %s | %.3f | %.3f-%.3f | %s | %.3f | %.2f | %.1f |\n", input, program,
+                m.median, m.low, m.high, peer, p.median, m.median / p.median, m.peak_kib / 1024.0);
+  };
+
+  std::vector<std::string> verdicts;
+  for (const char* name : {"random", "sorted"}) {
+    fs::path dir = root / name;
+    Measure program = Repeat(runs, {wordfreq}, dir);
+    Measure sort_uniq = Repeat(runs, kSortUniq, dir);
+    Measure floor = cat_floor(dir, program.output);
+    std::string input = std::string("1M lines / 100k words, ") + name;
+    row(input.c_str(), "wordfreq", program, "sort | uniq -c", sort_uniq);
+    row(input.c_str(), "wordfreq", program, "cat floor", floor);
+    double goal = std::string(name) == "random" ? 0.5 : 0.25;
+    char line[200];
+    std::snprintf(line, sizeof line, "wordfreq, %s: %.2f of sort | uniq -c (goal at most %.2f): %s",
+                  name, program.median / sort_uniq.median, goal,
+                  Verdict(program.median / sort_uniq.median <= goal));
+    verdicts.push_back(line);
+  }
+  Measure g100 = Repeat(runs, {wordfreq}, root / "sorted100k");
+  Measure g200 = Repeat(runs, {wordfreq}, root / "sorted200k");
+  row("100k distinct, sorted", "wordfreq", g100, "-", g100);
+  row("200k distinct, sorted", "wordfreq", g200, "100k sorted", g100);
+  {
+    char line[200];
+    std::snprintf(line, sizeof line, "sorted growth 200k / 100k: %.2f (goal at most 2.2): %s",
+                  g200.median / g100.median, Verdict(g200.median / g100.median <= 2.2));
+    verdicts.push_back(line);
+  }
+  Measure m1 = Repeat(runs, {wordfreq}, root / "distinct1m");
+  Measure m1_sort = Repeat(runs, kSortUniq, root / "distinct1m");
+  row("1M distinct, random", "wordfreq", m1, "sort | uniq -c", m1_sort);
+  {
+    double limit_mib = (64.0 * 1000000 + 8.0 * 1024 * 1024) / (1024 * 1024);
+    char line[200];
+    std::snprintf(line, sizeof line, "wordfreq peak memory, 1M distinct words: %.1f MiB (goal at most %.1f): %s",
+                  m1.peak_kib / 1024.0, limit_mib, Verdict(m1.peak_kib / 1024.0 <= limit_mib));
+    verdicts.push_back(line);
+  }
+  for (const char* name : {"cust_random", "cust_sorted"}) {
+    fs::path dir = root / name;
+    Measure program = Repeat(runs, {custindex}, dir);
+    Measure floor = cat_floor(dir, program.output);
+    std::string input = std::string("65,536 accounts, ") + (std::string(name) == "cust_random" ? "random" : "ascending");
+    row(input.c_str(), "custindex", program, "cat floor", floor);
+    if (std::string(name) == "cust_sorted") {
+      char line[200];
+      std::snprintf(line, sizeof line, "custindex, ascending: %.2f of the cat floor (goal at most 2.0): %s",
+                    program.median / floor.median, Verdict(program.median / floor.median <= 2.0));
+      verdicts.push_back(line);
+    }
+  }
+  std::printf("\n");
+  for (const std::string& v : verdicts) std::printf("- %s\n", v.c_str());
+  return 0;
+}
