@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     Measure sort_uniq = Repeat(runs, kSortUniq, dir);
     Measure floor = cat_floor(dir, program.output);
     std::string input = std::string("1M lines / 100k words, ") + name;
-    row(input.c_str(), "wordfreq", program, "sort | uniq -c", sort_uniq);
+    row(input.c_str(), "wordfreq", program, "sort \\| uniq -c", sort_uniq);
     row(input.c_str(), "wordfreq", program, "cat floor", floor);
     double goal = std::string(name) == "random" ? 0.5 : 0.25;
     char line[200];
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
   }
   Measure g100 = Repeat(runs, {wordfreq}, root / "sorted100k");
   Measure g200 = Repeat(runs, {wordfreq}, root / "sorted200k");
-  row("100k distinct, sorted", "wordfreq", g100, "-", g100);
+  row("100k distinct, sorted", "wordfreq", g100, "itself", g100);
   row("200k distinct, sorted", "wordfreq", g200, "100k sorted", g100);
   {
     char line[200];
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
   }
   Measure m1 = Repeat(runs, {wordfreq}, root / "distinct1m");
   Measure m1_sort = Repeat(runs, kSortUniq, root / "distinct1m");
-  row("1M distinct, random", "wordfreq", m1, "sort | uniq -c", m1_sort);
+  row("1M distinct, random", "wordfreq", m1, "sort \\| uniq -c", m1_sort);
   {
     double limit_mib = (64.0 * 1000000 + 8.0 * 1024 * 1024) / (1024 * 1024);
     char line[200];
