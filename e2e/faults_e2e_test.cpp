@@ -26,7 +26,7 @@ std::string Record(std::string_view name, int account) {
 // Runs a program in dir until it ends; checks the report, the status and
 // the terminal.
 void ExpectStop(const char* program, ScopedTempDir& dir, const std::string& report, Launch launch = {}) {
-  launch.program = program;
+  if (launch.program.empty()) launch.program = program;
   launch.directory = dir.path();
   launch.stdout_file = dir.path() / "stdout.txt";
   PtySession session(launch);
@@ -72,6 +72,10 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
         chmod(dir.Write(c.file, Record("A", 1)).c_str(), 0);
         chmod(dir.path().c_str(), 0777);
         launch.unprivileged = true;
+        // A copy of the program that nobody may run, wherever the build is.
+        launch.program = dir.path() / "program";
+        std::filesystem::copy_file(c.program, launch.program);
+        chmod(launch.program.c_str(), 0755);
         break;
       case Case::kReadOnly:
         chmod(dir.Write(c.file, Record("A", 1)).c_str(), 0444);
