@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tree_shape.h"
+
 namespace {
 
 CustomerRecord Account(int account) {
@@ -44,25 +46,9 @@ void FreeIteratively(std::unique_ptr<PlainNode> root) {
   }
 }
 
-const AccountNode* Raw(const AccountNode* p) { return p; }
-const PlainNode* Raw(const std::unique_ptr<PlainNode>& p) { return p.get(); }
-
 template <typename Node>
 std::string Shape(const Node* root) {
-  std::string out;
-  std::vector<const Node*> todo{root};
-  while (!todo.empty()) {
-    const Node* node = todo.back();
-    todo.pop_back();
-    if (node == nullptr) {
-      out += ".";
-      continue;
-    }
-    out += "(" + std::to_string(node->account);
-    todo.push_back(Raw(node->right));
-    todo.push_back(Raw(node->left));
-  }
-  return out;
+  return TreeShape(root, [](const Node& node) { return std::to_string(node.account); });
 }
 
 // (account, record number) in walk order.

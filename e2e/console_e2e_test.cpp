@@ -26,15 +26,6 @@ std::string RightTrimmed(std::string text) {
   return text;
 }
 
-std::string CustomerRecord(std::string_view name, int account) {
-  std::string r(13, '\0');
-  r[0] = static_cast<char>(name.size());
-  for (std::size_t i = 0; i < name.size(); ++i) r[1 + i] = name[i];
-  r[11] = static_cast<char>(account & 0xFF);
-  r[12] = static_cast<char>((account >> 8) & 0xFF);
-  return r;
-}
-
 TEST(ScreenE2E, EveryByteShowsAsItsGlyph) {
   // Names of ten bytes each, through every byte value that shows a glyph.
   std::vector<int> shown;
@@ -50,7 +41,7 @@ TEST(ScreenE2E, EveryByteShowsAsItsGlyph) {
       glyphs += GlyphFor(static_cast<unsigned char>(shown[j]));
     }
     int account = static_cast<int>(i / 10);
-    records += CustomerRecord(name, account);
+    records += CustomerRecordBytes(name, account);
     std::string index = std::to_string(account + 1);
     expected.push_back(RightTrimmed("  " + index + "         " + std::to_string(account) +
                                     "           " + glyphs));

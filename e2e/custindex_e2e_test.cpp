@@ -134,14 +134,7 @@ TEST(CustindexE2E, FortyThousandRecordsKeepTheirTruePositions) {
 
 TEST(CustindexE2E, EveryAccountInAscendingOrder) {
   std::string bytes;
-  for (int account = -32768; account <= 32767; ++account) {
-    std::string record(13, '\0');
-    record[0] = 1;
-    record[1] = 'x';
-    record[11] = static_cast<char>(account & 0xFF);
-    record[12] = static_cast<char>((account >> 8) & 0xFF);
-    bytes += record;
-  }
+  for (int account = -32768; account <= 32767; ++account) bytes += CustomerRecordBytes("x", account);
   Custindex c(bytes);
   ASSERT_TRUE(c.session->WaitForText(kQuestion, std::chrono::seconds(60))) << c.session->Text();
   EXPECT_EQ(c.session->Row(22), "  65536         32767           x");

@@ -14,15 +14,6 @@
 
 namespace {
 
-std::string Record(std::string_view name, int account) {
-  std::string r(13, '\0');
-  r[0] = static_cast<char>(name.size());
-  for (std::size_t i = 0; i < name.size(); ++i) r[1 + i] = name[i];
-  r[11] = static_cast<char>(account & 0xFF);
-  r[12] = static_cast<char>((account >> 8) & 0xFF);
-  return r;
-}
-
 // Runs a program in dir until it ends; checks the report, the status and
 // the terminal.
 void ExpectStop(const char* program, ScopedTempDir& dir, const std::string& report, Launch launch = {}) {
@@ -69,7 +60,7 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
         break;
       case Case::kUnreadable:
         // Root reads anything: the program runs as nobody then.
-        chmod(dir.Write(c.file, Record("A", 1)).c_str(), 0);
+        chmod(dir.Write(c.file, CustomerRecordBytes("A", 1)).c_str(), 0);
         chmod(dir.path().c_str(), 0777);
         launch.unprivileged = true;
         // A copy of the program that nobody may run, wherever the build is.
@@ -78,10 +69,10 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
         chmod(launch.program.c_str(), 0755);
         break;
       case Case::kReadOnly:
-        chmod(dir.Write(c.file, Record("A", 1)).c_str(), 0444);
+        chmod(dir.Write(c.file, CustomerRecordBytes("A", 1)).c_str(), 0444);
         break;
       case Case::kNoHandle:
-        dir.Write(c.file, Record("A", 1));
+        dir.Write(c.file, CustomerRecordBytes("A", 1));
         // 0, 1, 2 and the terminal: the data file's open is the one that fails.
         launch.limits.emplace_back(RLIMIT_NOFILE, 4);
         break;
@@ -108,7 +99,7 @@ TEST(FaultsE2E, ListingFailureFollowsTheCustomersLine) {
   // A file much longer than the terminal holds: the program blocks while the
   // test does not read the screen, and the file is cut short meanwhile.
   std::string records;
-  for (int i = 0; i < 20000; ++i) records += Record("N", (i * 7919) % 20000);
+  for (int i = 0; i < 20000; ++i) records += CustomerRecordBytes("N", (i * 7919) % 20000);
   ScopedTempDir dir;
   dir.Write("CUST.DAT", records);
   Launch launch;
@@ -141,7 +132,7 @@ TEST(FaultsE2E, ListingFailureFollowsTheCustomersLine) {
 TEST(FaultsE2E, ClosedStandardOutputNeverBecomesTheDataFile) {
   // The report cannot be written anywhere; the status still says why, and
   // CUST.DAT (open for writing) is untouched.
-  std::string partial = Record("A", 1) + "xx";
+  std::string partial = CustomerRecordBytes("A", 1) + "xx";
   for (bool broken_pipe : {false, true}) {
     SCOPED_TRACE(broken_pipe ? "broken pipe" : "closed");
     ScopedTempDir dir;

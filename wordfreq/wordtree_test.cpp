@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tree_shape.h"
+
 namespace {
 
 // The textbook recursive insertion, to compare shapes with.
@@ -31,27 +33,11 @@ void PlainInsert(std::unique_ptr<PlainNode>& link, const Str10& word) {
   }
 }
 
-const WordNode* Raw(const WordNode* p) { return p; }
-const PlainNode* Raw(const std::unique_ptr<PlainNode>& p) { return p.get(); }
-
-// A preorder rendering with explicit empty links, iterative so that deep
-// chains do not exhaust the test's own stack.
 template <typename Node>
 std::string Shape(const Node* root) {
-  std::string out;
-  std::vector<const Node*> todo{root};
-  while (!todo.empty()) {
-    const Node* node = todo.back();
-    todo.pop_back();
-    if (node == nullptr) {
-      out += ".";
-      continue;
-    }
-    out += "(" + std::string(node->word.view()) + ":" + std::to_string(node->count);
-    todo.push_back(Raw(node->right));
-    todo.push_back(Raw(node->left));
-  }
-  return out;
+  return TreeShape(root, [](const Node& node) {
+    return std::string(node.word.view()) + ":" + std::to_string(node.count);
+  });
 }
 
 std::vector<std::pair<std::string, long>> InOrder(WordTree& tree) {
