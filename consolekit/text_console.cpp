@@ -5,7 +5,6 @@
 #include "break_flag.h"
 
 namespace {
-constexpr unsigned char kCarriageReturn = 13;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kBreakEcho = "^C\r\n";
 constexpr int kBreakStatus = 255;

@@ -76,10 +76,16 @@ termios RawFrom(const termios& saved) {
   return raw;
 }
 
+// Sets the terminal's settings, again after a stop signal interrupted it
+// (a job started in the background stops at its first tcsetattr).
+void SetSettings(const termios& settings) {
+  while (tcsetattr(g_fd, TCSANOW, &settings) != 0 && errno == EINTR) {
+  }
+}
+
 void EnterRaw() {
-  termios raw = RawFrom(g_saved);
   // TCSANOW, not TCSAFLUSH: keys typed before the program started stay.
-  tcsetattr(g_fd, TCSANOW, &raw);
+  SetSettings(RawFrom(g_saved));
   SendQuietly(kAutowrapOff, sizeof kAutowrapOff - 1);
   g_raw = 1;
 }
@@ -88,7 +94,7 @@ void LeaveRaw() {
   if (!g_raw) return;
   g_raw = 0;
   SendQuietly(kAutowrapOn, sizeof kAutowrapOn - 1);
-  tcsetattr(g_fd, TCSANOW, &g_saved);
+  SetSettings(g_saved);
 }
 
 void Install(int sig, void (*handler)(int)) {

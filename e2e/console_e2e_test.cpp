@@ -275,6 +275,23 @@ TEST(EndingE2E, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   w.ExpectTerminalGivenBack();
 }
 
+TEST(EndingE2E, StartedInTheBackgroundItWaitsForTheTerminal) {
+  Launch background;
+  background.job_control = true;
+  background.in_background = true;
+  Wordfreq w("w\r\n", background);
+  // Taking the terminal from the background stops the job, as it should.
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->JobStopped(); }));
+  w.session->BringToForeground();
+  ASSERT_TRUE(w.AtQuestion()) << w.session->Text();
+  ASSERT_TRUE(w.session->WaitUntil([&] { return !w.session->AutowrapOn(); }));
+  EXPECT_EQ(w.session->Settings().c_lflag & (ICANON | ECHO), 0u);  // raw once it runs
+  w.session->Type("n\r");
+  ASSERT_TRUE(w.Shows(kNoticeEnd));
+  EXPECT_EQ(w.ExitCode(), 0);
+  w.ExpectTerminalGivenBack();
+}
+
 TEST(EndingE2E, AClosedTerminalEndsTheProgram) {
   Wordfreq w("w\r\n");
   ASSERT_TRUE(w.AtQuestion());

@@ -69,23 +69,39 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   _exit(127);
 }
 
-// In the forked child: starts the program in a process group of its own in
-// the foreground, waits for it as a shell does, and ends as it ended.
-void RunAsJob() {
+volatile sig_atomic_t g_foreground_asked = 0;
+void OnForegroundAsked(int) { g_foreground_asked = 1; }
+
+// In the forked child: starts the program in a process group of its own,
+// in the foreground unless asked otherwise, waits for it as a shell does
+// (SIGUSR1 is its "fg"), and ends as it ended.
+void RunAsJob(bool in_background) {
   signal(SIGTTOU, SIG_IGN);
+  struct sigaction fg {};
+  fg.sa_handler = OnForegroundAsked;
+  sigaction(SIGUSR1, &fg, nullptr);  // no SA_RESTART: the wait wakes
   pid_t job = fork();
   if (job < 0) ChildFails("fork");
   if (job == 0) {
     setpgid(0, 0);
-    tcsetpgrp(STDIN_FILENO, getpid());
+    if (!in_background) tcsetpgrp(STDIN_FILENO, getpid());
     signal(SIGTTOU, SIG_DFL);
+    signal(SIGUSR1, SIG_DFL);
     return;  // goes on to exec the program
   }
   setpgid(job, job);
-  tcsetpgrp(STDIN_FILENO, job);
+  if (!in_background) tcsetpgrp(STDIN_FILENO, job);
   for (;;) {
     int status;
-    if (waitpid(job, &status, WUNTRACED | WCONTINUED) < 0) _exit(127);
+    if (waitpid(job, &status, WUNTRACED | WCONTINUED) < 0) {
+      if (errno != EINTR) _exit(127);
+      if (g_foreground_asked) {
+        g_foreground_asked = 0;
+        tcsetpgrp(STDIN_FILENO, job);
+        kill(-job, SIGCONT);
+      }
+      continue;
+    }
     if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
     if (WIFSIGNALED(status)) {
       signal(WTERMSIG(status), SIG_DFL);
@@ -137,7 +153,7 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
     // open-file limit must count only what the program opens itself.
     syscall(SYS_close_range, 3u, ~0u, 0u);
     setenv("TERM", "xterm-256color", 1);
-    if (launch.job_control) RunAsJob();
+    if (launch.job_control) RunAsJob(launch.in_background);
     char* argv[] = {const_cast<char*>(launch.program.c_str()), nullptr};
     execv(launch.program.c_str(), argv);
     ChildFails("execv");
@@ -295,8 +311,14 @@ termios PtySession::Settings() const {
   return now;
 }
 
+void PtySession::BringToForeground() { kill(pid_, SIGUSR1); }
+
 bool PtySession::JobStopped() const {
-  pid_t job = tcgetpgrp(master_);
+  // The program is the child of the small shell, or this session's child.
+  pid_t job = pid_;
+  std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                         "/children");
+  children >> job;
   std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
   std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   std::size_t name_end = all.rfind(')');  // the state follows the command name

@@ -32,6 +32,9 @@ struct Launch {
   /// interactive shell starts it, so that stop signals really stop it (a
   /// session leader's own group is orphaned, and the kernel drops them).
   bool job_control = false;
+  /// With job_control: started in the background, as "program &" is, until
+  /// BringToForeground.
+  bool in_background = false;
   /// Run as the unprivileged user "nobody" when the tests run as root, so
   /// that file permissions bind.
   bool unprivileged = false;
@@ -90,8 +93,10 @@ class PtySession {
   bool AutowrapOn() const;
 
   pid_t pid() const { return pid_; }
-  /// Whether the terminal's foreground job is stopped now.
+  /// Whether the program is stopped now.
   bool JobStopped() const;
+  /// Gives a background job the terminal and continues it, as "fg" does.
+  void BringToForeground();
 
  private:
   bool Pump(std::chrono::milliseconds wait);
