@@ -14,8 +14,9 @@
 
 namespace {
 
-// Runs a program in dir until it ends; checks the report, the status and
-// the terminal.
+// Runs a program in dir until it ends in a failure before any output; checks
+// the report, the status, the screen (cleared, and nothing on it) and the
+// terminal.
 void ExpectStop(const char* program, ScopedTempDir& dir, const std::string& report, Launch launch = {}) {
   if (launch.program.empty()) launch.program = program;
   launch.directory = dir.path();
@@ -25,6 +26,8 @@ void ExpectStop(const char* program, ScopedTempDir& dir, const std::string& repo
   ASSERT_TRUE(status) << session.Text();
   EXPECT_EQ(ExitCode(*status), std::stoi(report.substr(14, 3))) << session.Text();
   EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), report);
+  EXPECT_EQ(session.Text(), std::string(25, '\n'));
+  EXPECT_EQ(session.Cursor(), std::make_pair(0, 0));
   EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
   EXPECT_TRUE(session.AutowrapOn());
 }
