@@ -85,6 +85,10 @@ TEST(WordListTest, OpenFailures) {
   dir.Write("plain", "x");
   EXPECT_EQ(file.Open((dir.path() / "plain" / "WORDS.DAT").c_str()), 3);
   EXPECT_EQ(file.Open(dir.path().c_str()), 5);  // a directory in place of the file
+  auto read_only = dir.Write("WORDS.DAT", "w\r\n");
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read);
+  EXPECT_EQ(file.Open(read_only.c_str()), 0);  // a read-only list opens normally
+  EXPECT_EQ(file.Close(), 0);
 }
 
 }  // namespace
