@@ -20,7 +20,10 @@ class OutputBuffer {
   /// its tick (a few milliseconds) is finer than anyone sees.
   static constexpr long kMaxDelayNs = 10'000'000;
 
-  explicit OutputBuffer(Terminal& terminal) : terminal_(terminal) {}
+  /// Nanoseconds on a monotonic clock.
+  using Clock = long (*)();
+
+  explicit OutputBuffer(Terminal& terminal, Clock now = CoarseNow) : terminal_(terminal), now_(now) {}
 
   void Append(std::string_view bytes) {
     if (bytes.size() > kCapacity) {
@@ -36,7 +39,7 @@ class OutputBuffer {
   /// counted with Commit.
   char* Reserve(std::size_t n) {
     if (n > kCapacity - size_) Flush();
-    if (size_ == 0) oldest_ns_ = Now();
+    if (size_ == 0) oldest_ns_ = now_();
     return data_ + size_;
   }
   void Commit(std::size_t n) { size_ += n; }
@@ -51,17 +54,18 @@ class OutputBuffer {
 
   /// Called at the end of each write operation.
   void FlushIfStale() {
-    if (size_ != 0 && Now() - oldest_ns_ >= kMaxDelayNs) Flush();
+    if (size_ != 0 && now_() - oldest_ns_ >= kMaxDelayNs) Flush();
   }
 
  private:
-  static long Now() {
+  static long CoarseNow() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return now.tv_sec * 1'000'000'000L + now.tv_nsec;
   }
 
   Terminal& terminal_;
+  Clock now_;
   long oldest_ns_ = 0;
   std::size_t size_ = 0;
   char data_[kCapacity];
