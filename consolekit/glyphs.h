@@ -16,7 +16,3 @@ struct GlyphBytes {
 };
 extern const std::array<GlyphBytes, 256> kGlyphTable;
 inline const GlyphBytes& GlyphBytesFor(unsigned char byte) { return kGlyphTable[byte]; }
-
-/// The byte 128 to 255 whose glyph is this Unicode code point, or -1 when
-/// none is; keys typed as UTF-8 are stored as that byte.
-int HighByteForCodePoint(char32_t code_point);

@@ -1,5 +1,7 @@
 #include "glyphs.h"
 
+#include "cp437.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,13 +47,13 @@ TEST(GlyphsTest, EveryGlyphIsOnePrintableCharacter) {
 TEST(GlyphsTest, HighBytesRoundTripThroughTheirCodePoints) {
   for (int byte = 128; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
-    EXPECT_EQ(HighByteForCodePoint(
+    EXPECT_EQ(ByteForCodePoint(
                   static_cast<char32_t>(DecodeUtf8(GlyphFor(static_cast<unsigned char>(byte))))),
               byte);
   }
-  EXPECT_EQ(HighByteForCodePoint(U'A'), -1);
-  EXPECT_EQ(HighByteForCodePoint(U'☺'), -1);  // a glyph of a control byte, not a key
-  EXPECT_EQ(HighByteForCodePoint(U'€'), -1);
+  EXPECT_EQ(ByteForCodePoint(U'A'), 'A');
+  EXPECT_EQ(ByteForCodePoint(U'☺'), -1);  // a glyph of a control byte, not a key
+  EXPECT_EQ(ByteForCodePoint(U'€'), -1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "key_decoder.h"
 
-#include "glyphs.h"
+#include "cp437.h"
 
 namespace {
 // Key codes as a terminal in raw mode sends them.
@@ -73,7 +73,7 @@ std::optional<Key> KeyDecoder::Feed(unsigned char byte) {
       code_point_ = (code_point_ << 6) | (byte & 0x3F);
       if (--utf8_missing_ > 0) return std::nullopt;
       state_ = State::kGround;
-      if (int high = HighByteForCodePoint(code_point_); high >= 0) {
+      if (int high = ByteForCodePoint(code_point_); high >= 0) {
         return Make(KeyAction::kCharacter, static_cast<unsigned char>(high));
       }
       return Make(KeyAction::kIgnored);

@@ -1,0 +1,8 @@
+#include "cp437.h"
+
+int ByteForCodePoint(char32_t code_point) {
+  for (int byte = 32; byte < 256; ++byte) {
+    if (kCp437CodePoints[byte] == code_point) return byte;
+  }
+  return -1;
+}
