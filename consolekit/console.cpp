@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "charset.h"
 #include "console_release.h"
+#include "locale_codeset.h"
 #include "run_again.h"
 #include "text_console.h"
 #include "tty_terminal.h"
@@ -49,8 +51,9 @@ void AttachConsole() {
   if (g_console != nullptr) return;
   FillClosedStandardStreams();
   TtyTerminal& terminal = TtyTerminal::Attach();
-  // Never destroyed: it must outlive every way out, the atexit hook included.
-  g_console = new TextConsole(terminal, EndProcess);
+  // Never destroyed: they must outlive every way out, the atexit hook included.
+  static const TerminalCharset* charset = new TerminalCharset(CharsetNamed(LocaleCodeset()));
+  g_console = new TextConsole(terminal, EndProcess, *charset);
   std::atexit(ReleaseConsole);
 }
 

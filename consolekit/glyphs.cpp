@@ -7,6 +7,27 @@
 
 namespace {
 
+// One stand-in per byte, a row of 16 per line: the bytes 32 to 126 are
+// themselves, and every other one is the closest printable ASCII.
+constexpr char kStandIns[] =
+    " ********o******"  // 00  smileys, card suits, dots, notes, sun
+    "><|!PS-|^v><L-^v"  // 10  pointers, arrows, pilcrow, section
+    " !\"#$%&'()*+,-./"  // 20
+    "0123456789:;<=>?"  // 30
+    "@ABCDEFGHIJKLMNO"  // 40
+    "PQRSTUVWXYZ[\\]^_"  // 50
+    "`abcdefghijklmno"  // 60
+    "pqrstuvwxyz{|}~^"  // 70  the house is a caret
+    "CueaaaaceeeiiiAA"  // 80  accented letters
+    "EaAooouuyOUcLYPf"  // 90  letters, currency
+    "aiounNao?--?" "?!<>"  // A0  letters, inverted marks, fractions, guillemets
+    "###|++++++|+++++"  // B0  shades, box drawing
+    "++++-++++++++-++"  // C0
+    "+++++++++++#####"  // D0  box drawing, blocks
+    "aBGpSsutFOOd8fen"  // E0  Greek letters, infinity
+    "=+><()/~o..vn2# ";  // F0  mathematics, square, no-break space
+static_assert(sizeof kStandIns == 257);
+
 constexpr GlyphBytes EncodeUtf8(char32_t cp) {
   GlyphBytes g{};
   if (cp < 0x80) {
@@ -25,8 +46,8 @@ constexpr GlyphBytes EncodeUtf8(char32_t cp) {
   return g;
 }
 
-constexpr std::array<GlyphBytes, 256> BuildGlyphs() {
-  std::array<GlyphBytes, 256> table{};
+constexpr GlyphTable BuildGlyphs() {
+  GlyphTable table{};
   for (int i = 0; i < 256; ++i) table[i] = EncodeUtf8(kCp437CodePoints[i]);
   return table;
 }
@@ -34,9 +55,11 @@ constexpr std::array<GlyphBytes, 256> BuildGlyphs() {
 }  // namespace
 
 // Translated once, at compile time: the screen writer only copies.
-extern constexpr std::array<GlyphBytes, 256> kGlyphTable = BuildGlyphs();
+extern constexpr GlyphTable kUtf8Glyphs = BuildGlyphs();
 
 std::string_view GlyphFor(unsigned char byte) {
-  const GlyphBytes& g = kGlyphTable[byte];
+  const GlyphBytes& g = kUtf8Glyphs[byte];
   return {g.bytes, g.length};
 }
+
+char StandInFor(unsigned char byte) { return kStandIns[byte]; }

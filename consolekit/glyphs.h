@@ -3,16 +3,25 @@
 #include <array>
 #include <string_view>
 
-/// The glyph the old PC screen shows for a byte (code page 437), as UTF-8.
-/// Byte 0 shows as a blank and 255 as a no-break space; no glyph is ever a
-/// control character, so data can never reach the terminal as a command.
-std::string_view GlyphFor(unsigned char byte);
-
-/// The same glyph as three bytes and a length, so that a writer can copy a
-/// fixed three bytes and move on by the length.
+/// How the screen sends the glyph of one byte: up to three bytes in the
+/// terminal's character set, so that a writer can copy a fixed three bytes
+/// and move on by the length.
 struct GlyphBytes {
   char bytes[3];
   unsigned char length;
 };
-extern const std::array<GlyphBytes, 256> kGlyphTable;
-inline const GlyphBytes& GlyphBytesFor(unsigned char byte) { return kGlyphTable[byte]; }
+using GlyphTable = std::array<GlyphBytes, 256>;
+
+/// The code page 437 glyph of every byte as UTF-8. Byte 0 shows as a blank
+/// and 255 as a no-break space; no glyph is ever a control character, so
+/// data can never reach the terminal as a command.
+extern const GlyphTable kUtf8Glyphs;
+
+/// The same glyph in UTF-8, as text.
+std::string_view GlyphFor(unsigned char byte);
+
+/// A printable ASCII character that looks enough like the byte's glyph to
+/// stand in for it on a terminal whose character set lacks the glyph:
+/// "+ - |" for box drawing, "#" for shades and blocks, the plain letter
+/// for an accented one, "?" where nothing is close.
+char StandInFor(unsigned char byte);

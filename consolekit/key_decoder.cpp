@@ -16,10 +16,13 @@ enum KeyCode : unsigned char {
   kDelete = 0x7F,  // Backspace on most terminals
 };
 
-// A CSI sequence longer than this is not a key; stop swallowing.
-constexpr int kMaxSequence = 32;
+// ESC [ M without parameters starts a mouse report: three bytes follow.
+constexpr unsigned char kMouseReport = 'M';
+constexpr int kMouseReportBytes = 3;
 
 Key Make(KeyAction action, unsigned char byte = 0) { return Key{action, byte}; }
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 }  // namespace
 
 std::optional<Key> KeyDecoder::Feed(unsigned char byte) {
@@ -30,7 +33,7 @@ std::optional<Key> KeyDecoder::Feed(unsigned char byte) {
     case State::kEscape:
       if (byte == '[') {
         state_ = State::kCsi;
-        sequence_length_ = 0;
+        csi_has_parameters_ = false;
         return std::nullopt;
       }
       if (byte == 'O') {
@@ -38,27 +41,41 @@ std::optional<Key> KeyDecoder::Feed(unsigned char byte) {
         return std::nullopt;
       }
       if (byte == kEsc) return Make(KeyAction::kEraseAll);  // the first Esc alone
+      // Esc, then a key typed soon after (a terminal multiplexer hands both
+      // over at once): the Esc erases, and the key acts as usual.
       state_ = State::kGround;
-      // Esc and a character at once is an Alt chord, not two keys.
-      if (byte >= 0x20) return Make(KeyAction::kIgnored);
       held_ = Ground(byte);
       return Make(KeyAction::kEraseAll);
 
     case State::kCsi:
       // The Linux console's function keys are ESC [ [ and one letter.
-      if (sequence_length_ == 0 && byte == '[') {
+      if (!csi_has_parameters_ && byte == '[') {
         state_ = State::kCsiFunction;
         return std::nullopt;
       }
       if (byte >= 0x40 && byte <= 0x7E) {
+        if (!csi_has_parameters_ && byte == kMouseReport) {
+          state_ = State::kMouse;
+          mouse_missing_ = kMouseReportBytes;
+          return std::nullopt;
+        }
         state_ = State::kGround;
         return Make(KeyAction::kIgnored);
       }
-      if (byte < 0x20 || byte > 0x7E || ++sequence_length_ > kMaxSequence) {
-        state_ = State::kGround;
-        return byte < 0x20 ? Ground(byte) : Make(KeyAction::kIgnored);
+      // Parameters and intermediates, however many.
+      if (byte >= 0x20 && byte <= 0x3F) {
+        csi_has_parameters_ = true;
+        return std::nullopt;
       }
-      return std::nullopt;
+      // Not part of a sequence: the sequence is over, and a control key
+      // that cut it short still acts.
+      state_ = State::kGround;
+      return byte < 0x20 ? Ground(byte) : Make(KeyAction::kIgnored);
+
+    case State::kMouse:
+      if (--mouse_missing_ > 0) return std::nullopt;
+      state_ = State::kGround;
+      return Make(KeyAction::kIgnored);
 
     case State::kCsiFunction:
     case State::kSs3:
@@ -66,17 +83,14 @@ std::optional<Key> KeyDecoder::Feed(unsigned char byte) {
       return Make(KeyAction::kIgnored);
 
     case State::kUtf8:
-      if ((byte & 0xC0) != 0x80) {
+      if (!IsContinuation(byte)) {
         state_ = State::kGround;
         return Ground(byte);  // the broken character is dropped
       }
       code_point_ = (code_point_ << 6) | (byte & 0x3F);
       if (--utf8_missing_ > 0) return std::nullopt;
       state_ = State::kGround;
-      if (int high = ByteForCodePoint(code_point_); high >= 0) {
-        return Make(KeyAction::kCharacter, static_cast<unsigned char>(high));
-      }
-      return Make(KeyAction::kIgnored);
+      return Utf8Complete();
   }
   return std::nullopt;
 }
@@ -112,19 +126,39 @@ std::optional<Key> KeyDecoder::Ground(unsigned char byte) {
   }
   if (byte < 0x20) return Make(KeyAction::kIgnored);
   if (byte < 0x80) return Make(KeyAction::kCharacter, byte);
-  // UTF-8 lead bytes; anything else on its own is not a character.
+  if (charset_.utf8) return Utf8Lead(byte);
+  std::int16_t stored = charset_.typed[byte];
+  if (stored < 0) return Make(KeyAction::kIgnored);
+  return Make(KeyAction::kCharacter, static_cast<unsigned char>(stored));
+}
+
+std::optional<Key> KeyDecoder::Utf8Lead(unsigned char byte) {
+  // Lead bytes; a continuation byte, or C0, C1, F5 and above, on its own is
+  // no character.
   if (byte >= 0xC2 && byte <= 0xDF) {
-    utf8_missing_ = 1;
+    utf8_length_ = 2;
     code_point_ = byte & 0x1F;
   } else if (byte >= 0xE0 && byte <= 0xEF) {
-    utf8_missing_ = 2;
+    utf8_length_ = 3;
     code_point_ = byte & 0x0F;
   } else if (byte >= 0xF0 && byte <= 0xF4) {
-    utf8_missing_ = 3;
+    utf8_length_ = 4;
     code_point_ = byte & 0x07;
   } else {
     return Make(KeyAction::kIgnored);
   }
+  utf8_missing_ = utf8_length_ - 1;
   state_ = State::kUtf8;
   return std::nullopt;
+}
+
+Key KeyDecoder::Utf8Complete() const {
+  // An overlong form (a character in more bytes than it needs), a
+  // surrogate or a code point beyond Unicode is not a character.
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  bool valid = code_point_ >= kShortest[utf8_length_] && code_point_ <= 0x10FFFF &&
+               !(code_point_ >= 0xD800 && code_point_ <= 0xDFFF);
+  int stored = valid ? ByteForCodePoint(code_point_) : -1;
+  if (stored < 0) return Make(KeyAction::kIgnored);
+  return Make(KeyAction::kCharacter, static_cast<unsigned char>(stored));
 }

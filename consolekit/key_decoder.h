@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "charset.h"
+
 /// What one keystroke means to the line editor.
 enum class KeyAction : std::uint8_t {
   kCharacter,   // a character key: store byte 32 to 255
@@ -11,7 +13,7 @@ enum class KeyAction : std::uint8_t {
   kRecallOne,   // Ctrl-D
   kRecallRest,  // Ctrl-F
   kEnter,       // CR, and LF: an Enter typed before raw mode arrives as LF
-  kIgnored,     // other control keys, cursor and function keys, Alt chords
+  kIgnored,     // other control keys, cursor, function keys, mouse reports
 };
 
 struct Key {
@@ -19,21 +21,25 @@ struct Key {
   unsigned char byte = 0;  // for kCharacter
 };
 
-/// Turns the bytes a terminal sends for keystrokes back into keys: a lone
-/// Esc is the Esc key, CSI and SS3 sequences of cursor and function keys
-/// are swallowed whole, and a UTF-8 character counts as its code page 437
-/// byte where there is one.
+/// Turns the bytes a terminal sends for keystrokes back into keys. Esc on
+/// its own, or followed by anything that starts no sequence, is the Esc
+/// key, and what follows is a key of its own. CSI and SS3 sequences of
+/// cursor and function keys, and mouse reports, are swallowed whole. A
+/// character counts as its code page 437 byte where there is one, decoded
+/// in the terminal's character set; anything else is ignored.
 class KeyDecoder {
  public:
   /// How long a lone Esc waits for the rest of a sequence.
   static constexpr int kEscapeTimeoutMs = 50;
 
+  explicit KeyDecoder(const TerminalCharset& charset = Utf8Charset()) : charset_(charset) {}
+
   /// Feeds one byte; returns a key once one is complete.
   std::optional<Key> Feed(unsigned char byte);
   /// No byte came within kEscapeTimeoutMs: ends what is pending.
   std::optional<Key> TimeOut();
-  /// A second key that the last byte completed (Esc and then a control
-  /// key, both at once).
+  /// A second key that the last byte completed (Esc and then a key, both
+  /// at once).
   std::optional<Key> TakeHeld() {
     std::optional<Key> key = held_;
     held_.reset();
@@ -43,13 +49,18 @@ class KeyDecoder {
   bool pending() const { return state_ != State::kGround; }
 
  private:
-  enum class State : std::uint8_t { kGround, kEscape, kCsi, kCsiFunction, kSs3, kUtf8 };
+  enum class State : std::uint8_t { kGround, kEscape, kCsi, kCsiFunction, kSs3, kMouse, kUtf8 };
 
   std::optional<Key> Ground(unsigned char byte);
+  std::optional<Key> Utf8Lead(unsigned char byte);
+  Key Utf8Complete() const;
 
+  const TerminalCharset& charset_;
   State state_ = State::kGround;
   std::optional<Key> held_;
-  int sequence_length_ = 0;
+  bool csi_has_parameters_ = false;
+  int mouse_missing_ = 0;
   int utf8_missing_ = 0;
+  int utf8_length_ = 0;
   char32_t code_point_ = 0;
 };

@@ -9,8 +9,8 @@ namespace {
 
 // Feeds the bytes, then a pause; renders each key as one letter (C with its
 // byte for characters).
-std::string Decode(std::string_view bytes) {
-  KeyDecoder decoder;
+std::string Decode(std::string_view bytes, const TerminalCharset& charset = Utf8Charset()) {
+  KeyDecoder decoder(charset);
   std::string keys;
   auto add = [&](std::optional<Key> key) {
     if (!key) return;
@@ -55,8 +55,12 @@ TEST(KeyDecoderTest, Keys) {
       {"function keys with parameters", "\x1b[15~\x1b[1;5C", "- - "},
       {"ss3 keys", "\x1bOP\x1bOA", "- - "},
       {"linux console function key", "\x1b[[A", "- "},
-      {"alt chord", "\x1bx", "- "},
+      {"esc then a letter at once", "\x1bx", "E C120 "},
+      {"esc then a utf-8 letter at once", "\x1b\xc3\xa9", "E C130 "},
       {"esc then enter", "\x1b\r", "E R "},
+      {"csi of any length", "\x1b[" + std::string(40, '1') + "~y", "- C121 "},
+      {"mouse report", "\x1b[M !\xe9y", "- C121 "},
+      {"mouse report with parameters is a plain csi", "\x1b[<0;1;1My", "- C121 "},
       {"broken csi gives back the control byte", "\x1b[1\r", "R "},
       {"utf-8 with a code page glyph", "\xc3\xa9", "C130 "},
       {"three-byte utf-8", "\xe2\x96\x88", "C219 "},
@@ -66,10 +70,43 @@ TEST(KeyDecoderTest, Keys) {
       {"stray continuation byte", "\x80", "- "},
       {"broken utf-8 then a letter", "\xc3y", "C121 "},
       {"unfinished utf-8 at a pause", "\xe2\x96", "- "},
+      {"overlong three-byte form of e acute", "\xe0\x83\xa9", "- "},
+      {"overlong two-byte form", "\xc1\xa9", "- - "},
+      {"overlong four-byte form", "\xf0\x80\x83\xa9", "- "},
+      {"surrogate", "\xed\xa0\x80", "- "},
+      {"beyond unicode", "\xf4\x90\x80\x80", "- "},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Decode(c.bytes), c.keys);
+  }
+}
+
+TEST(KeyDecoderTest, KeysInEightBitAndAsciiSets) {
+  const TerminalCharset latin1 = CharsetNamed("ISO-8859-1");
+  const TerminalCharset latin9 = CharsetNamed("ISO-8859-15");
+  const TerminalCharset ascii = CharsetNamed("ANSI_X3.4-1968");
+  struct Case {
+    const char* name;
+    const TerminalCharset& charset;
+    std::string bytes;
+    const char* keys;
+  };
+  const Case kCases[] = {
+      {"latin-1 e acute", latin1, "\xe9", "C130 "},
+      {"latin-1 no-break space, pound, u umlaut", latin1, "\xa0\xa3\xfc", "C255 C156 C129 "},
+      {"latin-1 letter without a glyph", latin1, "\xc3", "- "},
+      {"latin-1 c1 byte", latin1, "\x85", "- "},
+      {"latin-1 utf-8 bytes are two latin-1 keys", latin1, "\xc3\xa1", "- C173 "},
+      {"latin-9 euro sign has no glyph", latin9, "\xa4", "- "},
+      {"latin-9 e acute", latin9, "\xe9", "C130 "},
+      {"latin-9 esc then a letter", latin9, "\x1b\xe9", "E C130 "},
+      {"ascii high bytes", ascii, "\xe9\x82", "- - "},
+      {"ascii letters", ascii, "n\r", "C110 R "},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Decode(c.bytes, c.charset), c.keys);
   }
 }
 

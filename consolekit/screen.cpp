@@ -28,8 +28,8 @@ ScreenSize Sane(ScreenSize size) {
 }
 }  // namespace
 
-Screen::Screen(OutputBuffer& out, ScreenSize size)
-    : out_(out), size_(Sane(size)), row_(size_.rows - 1) {}
+Screen::Screen(OutputBuffer& out, ScreenSize size, const GlyphTable& glyphs)
+    : out_(out), glyphs_(glyphs), size_(Sane(size)), row_(size_.rows - 1) {}
 
 void Screen::Clear() {
   out_.Append(kClearScreen);
@@ -52,7 +52,7 @@ void Screen::Write(std::string_view bytes) {
         out = Act(byte, out);
         continue;
       }
-      const GlyphBytes& glyph = GlyphBytesFor(byte);
+      const GlyphBytes& glyph = glyphs_[byte];
       std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
       out += glyph.length;
       // VT terminals defer the wrap at the last column; we move the cursor ourselves.

@@ -2,17 +2,19 @@
 
 #include <string_view>
 
+#include "glyphs.h"
 #include "output_buffer.h"
 #include "terminal.h"
 
-/// The old text screen's rules for the cursor, turned into terminal bytes.
+/// The text screen's rules for the cursor, turned into terminal bytes.
 /// The terminal's own autowrap is off, so this model decides every wrap:
 /// writing into the last column moves to the next line at once, and a line
 /// feed on the bottom row scrolls (the terminal keeps what scrolls off in
 /// its scrollback).
 class Screen {
  public:
-  Screen(OutputBuffer& out, ScreenSize size);
+  /// glyphs: how each byte goes out in the terminal's character set.
+  Screen(OutputBuffer& out, ScreenSize size, const GlyphTable& glyphs = kUtf8Glyphs);
 
   /// Blanks the screen in the default colours and homes the cursor.
   void Clear();
@@ -31,6 +33,7 @@ class Screen {
   char* LineFeed(char* out);
 
   OutputBuffer& out_;
+  const GlyphTable& glyphs_;
   ScreenSize size_;
   // Where the cursor is is unknown at attach; a shell leaves it at the start
   // of a line, and the bottom row is the row on which a line feed scrolls.

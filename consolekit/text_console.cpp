@@ -10,8 +10,12 @@ constexpr std::string_view kBreakEcho = "^C\r\n";
 constexpr int kBreakStatus = 255;
 }  // namespace
 
-TextConsole::TextConsole(Terminal& terminal, EndFunction end)
-    : terminal_(terminal), end_(end), out_(terminal), screen_(out_, terminal.Size()) {}
+TextConsole::TextConsole(Terminal& terminal, EndFunction end, const TerminalCharset& charset)
+    : terminal_(terminal),
+      end_(end),
+      out_(terminal),
+      screen_(out_, terminal.Size(), charset.glyphs),
+      decoder_(charset) {}
 
 void TextConsole::Clear() {
   BeginWrite();

@@ -5,14 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "charset.h"
 #include "key_decoder.h"
 #include "line_editor.h"
 #include "output_buffer.h"
 #include "screen.h"
 #include "terminal.h"
 
-/// The console: the screen written by the old rules and the keyboard read
-/// a line at a time, over any Terminal. Plain code, so tests drive it with
+/// The console: the screen written by its rules and the keyboard read a
+/// line at a time, over any Terminal, in the terminal's character set. Plain code, so tests drive it with
 /// a fake terminal; the process-wide instance lives behind console.h.
 class TextConsole {
  public:
@@ -20,7 +21,7 @@ class TextConsole {
   /// on Ctrl-Break, after its own output is on the screen.
   using EndFunction = void (*)(int status);
 
-  TextConsole(Terminal& terminal, EndFunction end);
+  TextConsole(Terminal& terminal, EndFunction end, const TerminalCharset& charset = Utf8Charset());
 
   /// Each of these is one write operation: at its end the console takes
   /// note of a Ctrl-Break and hands over output that has waited too long.

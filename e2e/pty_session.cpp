@@ -111,6 +111,28 @@ void RunAsJob(bool in_background) {
   }
 }
 
+// libvterm's 8-bit mode reads the upper half as ASCII again, so an
+// ISO-8859-1 terminal is played on its UTF-8 mode: each byte 160 to 255 is
+// handed over as its Latin-1 character, and each byte 128 to 159 as the 7-bit
+// form of that C1 control (ESC and the byte less 64), so that it still acts
+// on the screen exactly as an 8-bit terminal would act on it.
+std::string AsLatin1Terminal(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else if (b < 0xA0) {
+      out += '\x1b';
+      out += static_cast<char>(b - 0x40);
+    } else {
+      out += static_cast<char>(0xC0 | (b >> 6));
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(launch.columns) {
@@ -153,6 +175,8 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
     // open-file limit must count only what the program opens itself.
     syscall(SYS_close_range, 3u, ~0u, 0u);
     setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     if (launch.job_control) RunAsJob(launch.in_background);
     char* argv[] = {const_cast<char*>(launch.program.c_str()), nullptr};
     execv(launch.program.c_str(), argv);
@@ -161,6 +185,7 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   vterm_ = vterm_new(launch.rows, launch.columns);
   vterm_set_utf8(vterm_, 1);
+  latin1_ = !launch.utf8_terminal;
   screen_ = vterm_obtain_screen(vterm_);
   static VTermScreenCallbacks callbacks{};
   callbacks.bell = &PtySession::OnBell;
@@ -241,7 +266,12 @@ bool PtySession::Pump(std::chrono::milliseconds wait) {
   ssize_t n = read(master_, buffer, sizeof buffer);
   if (n <= 0) return false;
   output_.append(buffer, static_cast<std::size_t>(n));
-  vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+  if (latin1_) {
+    std::string shown = AsLatin1Terminal({buffer, static_cast<std::size_t>(n)});
+    vterm_input_write(vterm_, shown.data(), shown.size());
+  } else {
+    vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+  }
   return true;
 }
 

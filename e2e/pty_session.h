@@ -41,6 +41,13 @@ struct Launch {
   /// Standard output closed, or a pipe whose reader is gone.
   bool stdout_closed = false;
   bool stdout_broken_pipe = false;
+  /// Environment variables set for the program, after the defaults: TERM is
+  /// xterm-256color and the locale C.UTF-8 (LC_ALL), whatever the test
+  /// runner's own are.
+  std::vector<std::pair<std::string, std::string>> environment;
+  /// Whether the terminal decodes UTF-8; otherwise it takes bytes as
+  /// ISO-8859-1, as an 8-bit xterm does, with 128 to 159 as controls.
+  bool utf8_terminal = true;
 };
 
 /// Runs a program in a pseudo-terminal and reads its screen through
@@ -114,6 +121,7 @@ class PtySession {
   int bells_ = 0;
   int scrolled_off_ = 0;
   int rows_, columns_;
+  bool latin1_ = false;
 };
 
 /// Exit status of a normal end, or -1.

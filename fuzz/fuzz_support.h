@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "charset.h"
+
 /// The fuzz input as a file the readers can open by path.
 class InputFile {
  public:
@@ -58,4 +60,30 @@ inline bool OnlyGlyphsAnd(const std::string& bytes, std::string_view allowed_con
     i += extra + 1;
   }
   return true;
+}
+
+/// Checks that bytes in an 8-bit set are only printable characters of it
+/// (no C0 or C1 control byte, no DEL), apart from the control bytes allowed.
+inline bool OnlyEightBitGlyphsAnd(const std::string& bytes, std::string_view allowed_controls) {
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    bool control = b < 0x20 || (b >= 0x7F && b <= 0x9F);
+    if (control && allowed_controls.find(c) == std::string::npos) return false;
+  }
+  return true;
+}
+
+/// One of the character sets a terminal may speak, chosen by a fuzz byte.
+inline const TerminalCharset& CharsetChosenBy(unsigned char choice) {
+  static const TerminalCharset kSets[] = {Utf8Charset(), CharsetNamed("ISO-8859-1"),
+                                          CharsetNamed("KOI8-R"), CharsetNamed("ANSI_X3.4-1968")};
+  return kSets[choice % 4];
+}
+
+/// What goes to the terminal in that set holds only its glyphs and the
+/// control bytes allowed.
+inline bool OnlyGlyphsOfAnd(const TerminalCharset& charset, const std::string& bytes,
+                            std::string_view allowed_controls) {
+  return charset.utf8 ? OnlyGlyphsAnd(bytes, allowed_controls)
+                      : OnlyEightBitGlyphsAnd(bytes, allowed_controls);
 }

@@ -1,4 +1,5 @@
-// Keystrokes of any kind into the console's line input: the line never
+// Keystrokes of any kind, in any character set, into the console's line
+// input: the line never
 // holds more than 126 characters, the cursor stays on the screen, and what
 // goes to the terminal is only glyphs and the console's own controls.
 #include <stdexcept>
@@ -21,17 +22,18 @@ class KeyFeed : public FakeTerminal {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-  if (size < 1) return 0;
+  if (size < 2) return 0;
   ScreenSize screen{1 + data[0] % 100, 25};
+  const TerminalCharset& charset = CharsetChosenBy(data[1]);
   KeyFeed terminal(screen);
-  for (std::size_t i = 1; i < size; ++i) {
+  for (std::size_t i = 2; i < size; ++i) {
     if (data[i] == 0xFF) {
       terminal.Pause();  // time passes: a lone Esc is the Esc key
     } else {
       terminal.Type(std::string_view(reinterpret_cast<const char*>(data + i), 1));
     }
   }
-  TextConsole console(terminal, ThrowProcessEnded);
+  TextConsole console(terminal, ThrowProcessEnded, charset);
   std::size_t line = 0;
   try {
     for (;;) {
@@ -43,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   } catch (const OutOfKeys&) {
   }
   console.Flush();
-  Require(OnlyGlyphsAnd(terminal.sent, "\b\r\n"));
+  Require(OnlyGlyphsOfAnd(charset, terminal.sent, "\b\r\n"));
   return 0;
 }

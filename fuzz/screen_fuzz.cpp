@@ -1,17 +1,18 @@
-// Any bytes through the screen rules: only glyphs in UTF-8 and the bell,
-// back, return and line feed reach the terminal, and the cursor stays on
-// the screen.
+// Any bytes through the screen rules, in any character set: only glyphs of
+// the set and the bell, back, return and line feed reach the terminal, and
+// the cursor stays on the screen.
 #include "fake_terminal.h"
 #include "fuzz_support.h"
 #include "screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-  if (size < 2) return 0;
+  if (size < 3) return 0;
   ScreenSize size_of_screen{1 + data[0] % 132, 1 + data[1] % 60};
+  const TerminalCharset& charset = CharsetChosenBy(data[2]);
   FakeTerminal terminal(size_of_screen);
   OutputBuffer out(terminal);
-  Screen screen(out, size_of_screen);
-  for (std::size_t i = 2; i < size; ++i) {
+  Screen screen(out, size_of_screen, charset.glyphs);
+  for (std::size_t i = 3; i < size; ++i) {
     if (data[i] == 0xFE && i + 2 < size) {
       // A resize in the middle of the output.
       size_of_screen = {1 + data[i + 1] % 132, 1 + data[i + 2] % 60};
@@ -24,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     Require(screen.row() >= 0 && screen.row() < size_of_screen.rows);
   }
   out.Flush();
-  Require(OnlyGlyphsAnd(terminal.sent, "\a\b\r\n"));
+  Require(OnlyGlyphsOfAnd(charset, terminal.sent, "\a\b\r\n"));
   return 0;
 }

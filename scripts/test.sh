@@ -26,6 +26,8 @@ command -v g++ >/dev/null 2>&1 || need+=(g++)
 command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/vterm.h ] || need+=(libvterm-dev)
+# The character set tests make an ISO-8859-1 locale with localedef.
+{ command -v localedef && [ -f /usr/share/i18n/locales/en_US ] && [ -f /usr/share/i18n/charmaps/ISO-8859-1.gz ]; } >/dev/null 2>&1 || need+=(locales)
 source scripts/install-missing.sh
 
 jobs=$(nproc)

@@ -1,0 +1,113 @@
+#include "charset.h"
+
+#include <iconv.h>
+
+#include <bit>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "cp437.h"
+
+namespace {
+
+bool IsUtf8Name(std::string_view codeset) {
+  std::string plain;
+  for (char c : codeset) {
+    if (c != '-' && c != '_') plain += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return plain == "UTF8";
+}
+
+// Bytes that a terminal of an 8-bit set takes as commands.
+bool IsControl(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
+
+// One conversion between UTF-32 and the set, released on every way out.
+class Converter {
+ public:
+  Converter(std::string_view to, std::string_view from)
+      : cd_(iconv_open(std::string(to).c_str(), std::string(from).c_str())) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts all of in, starting afresh; how many bytes came out, or -1
+  // when the input is no whole character of the set.
+  int Convert(const char* in, std::size_t in_size, char* out, std::size_t out_size) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* source = const_cast<char*>(in);
+    char* target = out;
+    std::size_t left = out_size;
+    if (iconv(cd_, &source, &in_size, &target, &left) == static_cast<std::size_t>(-1)) return -1;
+    if (iconv(cd_, nullptr, nullptr, &target, &left) == static_cast<std::size_t>(-1)) return -1;
+    return static_cast<int>(out_size - left);
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+GlyphBytes SingleByte(char byte) { return GlyphBytes{{byte, 0, 0}, 1}; }
+
+// The set's own single byte for a code point, or -1.
+int EncodeOne(Converter& to_set, char32_t code_point) {
+  char in[4];
+  std::memcpy(in, &code_point, sizeof in);
+  char out[8];
+  if (to_set.Convert(in, sizeof in, out, sizeof out) != 1) return -1;
+  auto byte = static_cast<unsigned char>(out[0]);
+  return IsControl(byte) ? -1 : byte;
+}
+
+// The code page byte that one byte of the set is, or -1.
+std::int16_t DecodeOne(Converter& from_set, unsigned char byte) {
+  char in = static_cast<char>(byte);
+  char32_t code_point;
+  char out[sizeof code_point * 2];
+  if (from_set.Convert(&in, 1, out, sizeof out) != sizeof code_point) return -1;
+  std::memcpy(&code_point, out, sizeof code_point);
+  return static_cast<std::int16_t>(ByteForCodePoint(code_point));
+}
+
+TerminalCharset Ascii() {
+  TerminalCharset charset;
+  charset.utf8 = false;
+  for (int byte = 0; byte < 256; ++byte) {
+    char32_t cp = kCp437CodePoints[byte];
+    char shown = cp >= 0x20 && cp < 0x7F ? static_cast<char>(cp) : StandInFor(static_cast<unsigned char>(byte));
+    charset.glyphs[byte] = SingleByte(shown);
+  }
+  charset.typed.fill(-1);
+  return charset;
+}
+
+}  // namespace
+
+const TerminalCharset& Utf8Charset() {
+  static const TerminalCharset charset{true, kUtf8Glyphs, {}};
+  return charset;
+}
+
+TerminalCharset CharsetNamed(std::string_view codeset) {
+  if (IsUtf8Name(codeset)) return Utf8Charset();
+  // Little-endian UTF-32 is the code point as this machine stores it.
+  static_assert(std::endian::native == std::endian::little);
+  Converter to_set(codeset, "UTF-32LE");
+  Converter from_set("UTF-32LE", codeset);
+  if (!to_set.ok() || !from_set.ok()) return Ascii();
+
+  TerminalCharset charset;
+  charset.utf8 = false;
+  for (int byte = 0; byte < 256; ++byte) {
+    int own = EncodeOne(to_set, kCp437CodePoints[byte]);
+    charset.glyphs[byte] =
+        SingleByte(own >= 0 ? static_cast<char>(own) : StandInFor(static_cast<unsigned char>(byte)));
+  }
+  charset.typed.fill(-1);
+  for (int byte = 0x80; byte < 256; ++byte) charset.typed[byte] = DecodeOne(from_set, static_cast<unsigned char>(byte));
+  return charset;
+}

@@ -1,0 +1,95 @@
+#include "charset.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cp437.h"
+
+namespace {
+
+std::string Sent(const TerminalCharset& charset, unsigned char byte) {
+  const GlyphBytes& g = charset.glyphs[byte];
+  return std::string(g.bytes, g.length);
+}
+
+TEST(CharsetTest, Utf8IsTheGlyphTableItself) {
+  for (const char* name : {"UTF-8", "utf8", "Utf-8"}) {
+    SCOPED_TRACE(name);
+    const TerminalCharset charset = CharsetNamed(name);
+    EXPECT_TRUE(charset.utf8);
+    for (int byte = 0; byte < 256; ++byte) {
+      EXPECT_EQ(Sent(charset, static_cast<unsigned char>(byte)), GlyphFor(static_cast<unsigned char>(byte)));
+    }
+  }
+}
+
+// In every 8-bit set and in ASCII each glyph is one byte that the terminal
+// shows as one character: never a control, C1 included.
+TEST(CharsetTest, EightBitSetsSendOnePrintableByteAGlyph) {
+  for (const char* name : {"ISO-8859-1", "ISO-8859-15", "ANSI_X3.4-1968", "no-such-set"}) {
+    SCOPED_TRACE(name);
+    const TerminalCharset charset = CharsetNamed(name);
+    EXPECT_FALSE(charset.utf8);
+    for (int byte = 0; byte < 256; ++byte) {
+      SCOPED_TRACE(byte);
+      std::string sent = Sent(charset, static_cast<unsigned char>(byte));
+      ASSERT_EQ(sent.size(), 1u);
+      auto b = static_cast<unsigned char>(sent[0]);
+      EXPECT_FALSE(b < 0x20 || (b >= 0x7F && b <= 0x9F));
+      // A glyph the set has goes out as the set's own character, and that
+      // character typed is the same code page byte again.
+      if (byte >= 0x80 && b >= 0x80) {
+        EXPECT_EQ(charset.typed[b], byte);
+      }
+    }
+  }
+}
+
+TEST(CharsetTest, OwnCharacterOrStandIn) {
+  const TerminalCharset latin1 = CharsetNamed("ISO-8859-1");
+  const TerminalCharset latin9 = CharsetNamed("ISO-8859-15");
+  const TerminalCharset ascii = CharsetNamed("ANSI_X3.4-1968");
+  struct Case {
+    const char* name;
+    const TerminalCharset& charset;
+    unsigned char byte;
+    const char* sent;
+  };
+  const Case kCases[] = {
+      {"latin-1 e acute", latin1, 0x82, "\xe9"},
+      {"latin-1 A umlaut", latin1, 0x8E, "\xc4"},
+      {"latin-1 one half", latin1, 0xAB, "\xbd"},
+      {"latin-1 no-break space", latin1, 0xFF, "\xa0"},
+      {"latin-1 box drawing", latin1, 0xC9, "+"},
+      {"latin-1 shade", latin1, 0xB0, "#"},
+      {"latin-1 smiley", latin1, 0x01, "*"},
+      {"latin-1 byte 0", latin1, 0x00, " "},
+      {"latin-9 e acute", latin9, 0x82, "\xe9"},
+      {"latin-9 lacks one half", latin9, 0xAB, "?"},
+      {"latin-9 double line", latin9, 0xCD, "-"},
+      {"ascii letter", ascii, 'A', "A"},
+      {"ascii e acute", ascii, 0x82, "e"},
+      {"ascii vertical line", ascii, 0xB3, "|"},
+      {"ascii full block", ascii, 0xDB, "#"},
+      {"ascii house", ascii, 0x7F, "^"},
+      {"ascii no-break space", ascii, 0xFF, " "},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Sent(c.charset, c.byte), c.sent);
+  }
+}
+
+TEST(CharsetTest, StandInsArePrintableAscii) {
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    char c = StandInFor(static_cast<unsigned char>(byte));
+    EXPECT_TRUE(c >= 0x20 && c < 0x7F);
+    if (byte >= 0x20 && byte < 0x7F) {
+      EXPECT_EQ(c, byte);
+    }
+  }
+}
+
+}  // namespace
