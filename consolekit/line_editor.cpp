@@ -1,7 +1,8 @@
 #include "line_editor.h"
 
 namespace {
-// Back, blank, back: how the old console rubbed out a character.
+// Back, blank, back erases a cell: the cursor returns to where the
+// character was.
 constexpr std::string_view kRubOut = "\b \b";
 constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace

@@ -7,7 +7,7 @@
 
 /// Edits one keyboard line, one key at a time. It returns what to echo;
 /// the caller writes that through the screen rules, so erasing stops at the
-/// first column of a screen line just as the old console's did.
+/// first column of a screen line: a back at the first column goes nowhere.
 class LineEditor {
  public:
   /// The line holds at most this many characters; further keys are ignored.

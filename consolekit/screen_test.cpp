@@ -80,6 +80,20 @@ TEST(ScreenTest, ResizeTakesTheNewWidthForWhatFollows) {
   EXPECT_EQ(f.Write("0123456789"), "0123456789");
 }
 
+TEST(ScreenTest, ResizeKeepsTheCursorInsideAShorterWindow) {
+  ScreenFixture f({10, 5});
+  f.Write("\n\n\n\nab");
+  ASSERT_EQ(f.screen.row(), 4);
+  f.screen.Resize({10, 2});
+  EXPECT_EQ(f.screen.row(), 1);  // the bottom row of the new window
+  EXPECT_EQ(f.screen.column(), 2);
+  f.Write("\n");
+  EXPECT_EQ(f.screen.row(), 1);  // a line feed there scrolls
+  f.screen.Resize({0, 0});       // a terminal that reports no size
+  EXPECT_EQ(f.screen.size().columns, 80);
+  EXPECT_EQ(f.screen.size().rows, 25);
+}
+
 TEST(ScreenTest, LongOutputPassesThroughTheBufferInOrder) {
   ScreenFixture f({80, 25});
   std::string text(3 * OutputBuffer::kCapacity, 'x');

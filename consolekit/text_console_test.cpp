@@ -19,30 +19,33 @@ struct ConsoleFixture {
 };
 
 TEST(RunAgainPromptTest, AnswerIsTheFirstCharacterOfTheLine) {
+  // Every row is followed by the line "z", so the question asked next reads
+  // what the skip left: a skip that stops short or goes too far shows there.
   struct Case {
     const char* name;
     std::string typed;
     unsigned char answer;
-    std::size_t left_pending;  // bytes still typed ahead, never read
+    unsigned char next_answer;
   };
   const Case kCases[] = {
-      {"n", "n\r", 'n', 0},
-      {"N", "N\r", 'N', 0},
-      {"no", "no\r", 'n', 0},
-      {"Nope", "Nope\r", 'N', 0},
-      {"y", "y\r", 'y', 0},
-      {"yes", "yes\r", 'y', 0},
-      {"x", "x\r", 'x', 0},
-      {"space before n", " n\r", ' ', 0},
-      {"rest of a line is never a later answer", "yn\rnext\r", 'y', 5},
-      {"empty line waits for one more line, which is ignored", "\rn\ry\r", 13, 2},
+      {"n", "n\r", 'n', 'z'},
+      {"N", "N\r", 'N', 'z'},
+      {"no", "no\r", 'n', 'z'},
+      {"Nope", "Nope\r", 'N', 'z'},
+      {"y", "y\r", 'y', 'z'},
+      {"yes", "yes\r", 'y', 'z'},
+      {"x", "x\r", 'x', 'z'},
+      {"space before n", " n\r", ' ', 'z'},
+      {"rest of a line is never a later answer", "yn\rnext\r", 'y', 'n'},
+      {"empty line: one more line is read and ignored", "\rn\ry\r", 13, 'y'},
+      {"empty line, then an empty line to ignore", "\r\ry\r", 13, 'y'},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     ConsoleFixture f;
-    f.terminal.Type(c.typed);
+    f.terminal.Type(c.typed + "z\r");
     EXPECT_EQ(RunAgainPrompt(f.console), c.answer);
-    EXPECT_EQ(f.terminal.pending(), c.left_pending);
+    EXPECT_EQ(RunAgainPrompt(f.console), c.next_answer);
   }
 }
 
