@@ -14,7 +14,8 @@ namespace {
 bool IsUtf8Name(std::string_view codeset) {
   std::string plain;
   for (char c : codeset) {
-    if (c != '-' && c != '_') plain += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c != '-' && c != '_')
+      plain += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return plain == "UTF8";
 }
@@ -78,7 +79,8 @@ TerminalCharset Ascii() {
   charset.utf8 = false;
   for (int byte = 0; byte < 256; ++byte) {
     char32_t cp = kCp437CodePoints[byte];
-    char shown = cp >= 0x20 && cp < 0x7F ? static_cast<char>(cp) : StandInFor(static_cast<unsigned char>(byte));
+    char shown = cp >= 0x20 && cp < 0x7F ? static_cast<char>(cp)
+                                         : StandInFor(static_cast<unsigned char>(byte));
     charset.glyphs[byte] = SingleByte(shown);
   }
   charset.typed.fill(-1);
@@ -104,10 +106,11 @@ TerminalCharset CharsetNamed(std::string_view codeset) {
   charset.utf8 = false;
   for (int byte = 0; byte < 256; ++byte) {
     int own = EncodeOne(to_set, kCp437CodePoints[byte]);
-    charset.glyphs[byte] =
-        SingleByte(own >= 0 ? static_cast<char>(own) : StandInFor(static_cast<unsigned char>(byte)));
+    charset.glyphs[byte] = SingleByte(own >= 0 ? static_cast<char>(own)
+                                               : StandInFor(static_cast<unsigned char>(byte)));
   }
   charset.typed.fill(-1);
-  for (int byte = 0x80; byte < 256; ++byte) charset.typed[byte] = DecodeOne(from_set, static_cast<unsigned char>(byte));
+  for (int byte = 0x80; byte < 256; ++byte)
+    charset.typed[byte] = DecodeOne(from_set, static_cast<unsigned char>(byte));
   return charset;
 }

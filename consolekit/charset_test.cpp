@@ -1,8 +1,8 @@
 #include "charset.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "cp437.h"
 
@@ -19,7 +19,8 @@ TEST(CharsetTest, Utf8IsTheGlyphTableItself) {
     const TerminalCharset charset = CharsetNamed(name);
     EXPECT_TRUE(charset.utf8);
     for (int byte = 0; byte < 256; ++byte) {
-      EXPECT_EQ(Sent(charset, static_cast<unsigned char>(byte)), GlyphFor(static_cast<unsigned char>(byte)));
+      EXPECT_EQ(Sent(charset, static_cast<unsigned char>(byte)),
+                GlyphFor(static_cast<unsigned char>(byte)));
     }
   }
 }
@@ -57,22 +58,14 @@ TEST(CharsetTest, OwnCharacterOrStandIn) {
     const char* sent;
   };
   const Case kCases[] = {
-      {"latin-1 e acute", latin1, 0x82, "\xe9"},
-      {"latin-1 A umlaut", latin1, 0x8E, "\xc4"},
-      {"latin-1 one half", latin1, 0xAB, "\xbd"},
-      {"latin-1 no-break space", latin1, 0xFF, "\xa0"},
-      {"latin-1 box drawing", latin1, 0xC9, "+"},
-      {"latin-1 shade", latin1, 0xB0, "#"},
-      {"latin-1 smiley", latin1, 0x01, "*"},
-      {"latin-1 byte 0", latin1, 0x00, " "},
-      {"latin-9 e acute", latin9, 0x82, "\xe9"},
-      {"latin-9 lacks one half", latin9, 0xAB, "?"},
-      {"latin-9 double line", latin9, 0xCD, "-"},
-      {"ascii letter", ascii, 'A', "A"},
-      {"ascii e acute", ascii, 0x82, "e"},
-      {"ascii vertical line", ascii, 0xB3, "|"},
-      {"ascii full block", ascii, 0xDB, "#"},
-      {"ascii house", ascii, 0x7F, "^"},
+      {"latin-1 e acute", latin1, 0x82, "\xe9"},  {"latin-1 A umlaut", latin1, 0x8E, "\xc4"},
+      {"latin-1 one half", latin1, 0xAB, "\xbd"}, {"latin-1 no-break space", latin1, 0xFF, "\xa0"},
+      {"latin-1 box drawing", latin1, 0xC9, "+"}, {"latin-1 shade", latin1, 0xB0, "#"},
+      {"latin-1 smiley", latin1, 0x01, "*"},      {"latin-1 byte 0", latin1, 0x00, " "},
+      {"latin-9 e acute", latin9, 0x82, "\xe9"},  {"latin-9 lacks one half", latin9, 0xAB, "?"},
+      {"latin-9 double line", latin9, 0xCD, "-"}, {"ascii letter", ascii, 'A', "A"},
+      {"ascii e acute", ascii, 0x82, "e"},        {"ascii vertical line", ascii, 0xB3, "|"},
+      {"ascii full block", ascii, 0xDB, "#"},     {"ascii house", ascii, 0x7F, "^"},
       {"ascii no-break space", ascii, 0xFF, " "},
   };
   for (const Case& c : kCases) {

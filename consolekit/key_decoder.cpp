@@ -8,7 +8,7 @@ enum KeyCode : unsigned char {
   kCtrlA = 0x01,
   kCtrlD = 0x04,
   kCtrlF = 0x06,
-  kCtrlH = 0x08,  // Backspace on some terminals
+  kCtrlH = 0x08,     // Backspace on some terminals
   kLineFeed = 0x0A,  // Enter typed ahead, while the terminal still turned CR into LF
   kReturn = 0x0D,
   kCtrlS = 0x13,

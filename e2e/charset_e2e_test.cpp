@@ -1,14 +1,13 @@
 // The screen and the keyboard in the terminal's own character set: UTF-8,
 // the C locale's ASCII, and ISO-8859-1 both as an installed locale and as
 // one the environment only names.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "charset.h"
 #include "cp437.h"
@@ -27,7 +26,8 @@ const std::filesystem::path& Latin1LocaleFolder() {
                           (folder.path() / "localedef.log").string() + "' 2>&1";
     return std::system(command.c_str()) == 0;
   }();
-  if (!made) throw std::runtime_error("localedef failed: " + ReadFile(folder.path() / "localedef.log"));
+  if (!made)
+    throw std::runtime_error("localedef failed: " + ReadFile(folder.path() / "localedef.log"));
   return folder.path();
 }
 
@@ -76,7 +76,8 @@ std::string Utf8Of(char32_t cp) {
 // byte; ASCII holds the printable ones below 127; the rest are stand-ins.
 std::string Sent(Set set, unsigned char byte) {
   char32_t cp = kCp437CodePoints[byte];
-  bool own = set == Set::kUtf8 || (cp >= 0x20 && cp < 0x7F) || (set == Set::kLatin1 && cp >= 0xA0 && cp <= 0xFF);
+  bool own = set == Set::kUtf8 || (cp >= 0x20 && cp < 0x7F) ||
+             (set == Set::kLatin1 && cp >= 0xA0 && cp <= 0xFF);
   if (set == Set::kUtf8) return std::string(GlyphFor(byte));
   return std::string(1, own ? static_cast<char>(cp) : StandInFor(byte));
 }
@@ -128,12 +129,15 @@ TEST(CharsetE2E, WordListOfEveryByteInEachLocale) {
     if (word.size() == 10) words.push_back(std::exchange(word, ""));
   }
   words.push_back(word);
-  words.push_back("\xbe" "2J");  // CSI 2 J in an 8-bit terminal, were it sent as UTF-8
+  words.push_back(
+      "\xbe"
+      "2J");  // CSI 2 J in an 8-bit terminal, were it sent as UTF-8
   std::string list;
   for (const std::string& w : words) list += w + "\r\n";
   std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
   });
 
   for (const LocaleCase& locale : kLocales) {
@@ -146,7 +150,8 @@ TEST(CharsetE2E, WordListOfEveryByteInEachLocale) {
     for (const std::string& each : words) {
       expected.push_back(RightTrimmed(Shown(locale.set, each) + "          1"));
       // One byte a glyph in 8-bit sets: the line goes out exactly so.
-      EXPECT_NE(w.session->output().find(Sent(locale.set, each) + "          1\r\n"), std::string::npos);
+      EXPECT_NE(w.session->output().find(Sent(locale.set, each) + "          1\r\n"),
+                std::string::npos);
     }
     EXPECT_EQ(w.Rows(2, static_cast<int>(expected.size())), expected);
     ExpectNoC1Bytes(locale.set, w.session->output());
@@ -159,20 +164,22 @@ TEST(CharsetE2E, NamesWithAccentsAndBoxDrawingInEachLocale) {
   const std::vector<std::string> names = {"M\x9aLLER", "K\x99HLER", "\x8eRGER", "caf\x82",
                                           "\xc9\xcd\xbb\xb0\xdb"};
   std::string records;
-  for (std::size_t i = 0; i < names.size(); ++i) records += CustomerRecordBytes(names[i], static_cast<int>(i));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    records += CustomerRecordBytes(names[i], static_cast<int>(i));
   for (const LocaleCase& locale : kLocales) {
     SCOPED_TRACE(locale.name);
     ProgramRun c(CUSTINDEX_PATH, "CUST.DAT", records, LaunchIn(locale));
     ASSERT_TRUE(c.session->WaitForText(kQuestion)) << c.session->Text();
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      expected.push_back("  " + std::to_string(i + 1) + "         " + std::to_string(i) + "           " +
-                         Shown(locale.set, names[i]));
+      expected.push_back("  " + std::to_string(i + 1) + "         " + std::to_string(i) +
+                         "           " + Shown(locale.set, names[i]));
     }
     EXPECT_EQ(c.Rows(2, static_cast<int>(names.size())), expected);
     if (locale.set == Set::kLatin1) {
       EXPECT_EQ(c.session->Row(2), "  1         0           M\u00dcLLER");
-      EXPECT_NE(c.session->output().find("caf\xe9"), std::string::npos) << "é goes out as Latin-1 0xE9";
+      EXPECT_NE(c.session->output().find("caf\xe9"), std::string::npos)
+          << "é goes out as Latin-1 0xE9";
     }
     ExpectNoC1Bytes(locale.set, c.session->output());
     c.session->Type("n\r");
@@ -192,19 +199,25 @@ TEST(CharsetE2E, TypedKeysInTheLocalesSet) {
       {"latin-1 e acute", kLocales[2], "\xe9", kPrompt + "\u00e9"},
       {"latin-1 named only, e acute", kLocales[3], "\xe9", kPrompt + "\u00e9"},
       {"utf-8 e acute", kLocales[0], "\xc3\xa9", kPrompt + "\u00e9"},
-      {"utf-8 bytes in latin-1 are two keys, one with a glyph", kLocales[2], "\xc3\xa1", kPrompt + "\u00a1"},
-      {"c locale e acute is ignored", kLocales[1], "\xe9" "a", kPrompt + "a"},
+      {"utf-8 bytes in latin-1 are two keys, one with a glyph", kLocales[2], "\xc3\xa1",
+       kPrompt + "\u00a1"},
+      {"c locale e acute is ignored", kLocales[1],
+       "\xe9"
+       "a",
+       kPrompt + "a"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     ProgramRun w(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", LaunchIn(c.locale));
     ASSERT_TRUE(w.session->WaitForText(kQuestion)) << w.session->Text();
     w.session->Type(c.typed);
-    EXPECT_TRUE(w.session->WaitUntil([&] { return w.session->Row(4) == c.shown; })) << w.session->Text();
+    EXPECT_TRUE(w.session->WaitUntil([&] { return w.session->Row(4) == c.shown; }))
+        << w.session->Text();
     // Typed é is no n: another pass starts.
     w.session->Type("\r");
-    ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(4) == kPrompt.substr(0, kPrompt.size() - 1); }))
-        << w.session->Text();
+    ASSERT_TRUE(w.session->WaitUntil([&] {
+      return w.session->Row(4) == kPrompt.substr(0, kPrompt.size() - 1);
+    })) << w.session->Text();
     w.session->Type("n\r");
     EXPECT_EQ(w.ExitCode(), 0);
   }
@@ -216,8 +229,9 @@ TEST(CharsetE2E, EscThenALetterInOneReadErasesAndTypesTheLetter) {
     ProgramRun w(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", LaunchIn(locale));
     ASSERT_TRUE(w.session->WaitForText(kQuestion)) << w.session->Text();
     w.session->Type("yes\x1bn");  // as a multiplexer hands Esc and a quick key over at once
-    EXPECT_TRUE(w.session->WaitUntil([&] { return w.session->Row(4) == std::string(kQuestion) + " n"; }))
-        << w.session->Text();
+    EXPECT_TRUE(w.session->WaitUntil([&] {
+      return w.session->Row(4) == std::string(kQuestion) + " n";
+    })) << w.session->Text();
     w.session->Type("\r");
     EXPECT_EQ(w.ExitCode(), 0);
   }
