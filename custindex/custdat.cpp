@@ -1,119 +1,117 @@
 // custdat: makes CUST.DAT files from text and shows them as text.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <cstring>
-#include <filesystem>
-#include <iostream>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "custdat_format.h"
+#include "custdat_commands.h"
+#include "custdat_io.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: custdat make OUT < LIST\n"
-    "       custdat show FILE\n"
+constexpr char kHelp[] =
+    "usage: custdat make [--allow-empty] OUT < LIST\n"
+    "       custdat show [--list] [--raw] FILE\n"
+    "       custdat --help\n"
     "\n"
     "make  writes the customer file OUT from lines \"ACCOUNT NAME\" on standard\n"
     "      input: ACCOUNT from -32768 to 32767, one space, then a NAME of up to\n"
-    "      10 bytes (\\xHH for any byte, \\\\ for a backslash). Empty lines and\n"
-    "      lines starting with # are skipped. OUT is replaced whole, or not at all.\n"
+    "      10 characters in UTF-8, each stored as its code page 437 byte (e is\n"
+    "      101, \xC3\xA9 is 130). \\xHH gives any byte, \\\\ a backslash. Empty lines and\n"
+    "      lines whose first character is # are skipped; a # elsewhere is part of\n"
+    "      the name. A bad line is reported with its number and nothing is\n"
+    "      written; so is an empty list, unless --allow-empty is given.\n"
+    "      A regular OUT (or a link to one) is replaced whole, keeping its mode,\n"
+    "      or left as it was; a read-only OUT is refused. A device or FIFO is\n"
+    "      written through, never replaced.\n"
     "show  prints each record of FILE as POSITION, ACCOUNT, NAME LENGTH and\n"
-    "      NAME, separated by tabs, and flags a partial last record.\n";
+    "      NAME, separated by tabs, and flags a partial last record (status 1).\n"
+    "      Names are UTF-8, with \\xHH for the bytes 0, 7, 8, 9, 10 and 13 and\n"
+    "      \\\\ for a backslash.\n"
+    "      --list  prints \"ACCOUNT NAME\" lines that make reads back into the\n"
+    "              same records\n"
+    "      --raw   writes names in ASCII: \\xHH for every byte outside 32 to 126\n"
+    "\n"
+    "Exit status: 0 done; 1 a bad line, an empty list, a partial record or a\n"
+    "failed read or write; 2 a usage error.\n";
 
-int Fail(const std::string& message) {
-  std::cerr << "custdat: " << message << "\n";
-  return 1;
+struct Arguments {
+  std::string command;
+  std::vector<std::string> operands;
+  bool help = false;
+  bool allow_empty = false;
+  bool list = false;
+  bool raw = false;
+};
+
+// Answers what is wrong with the arguments, or nothing.
+std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments& parsed) {
+  if (args.empty()) return "no command given";
+  parsed.command = args[0];
+  if (parsed.command == "--help" || parsed.command == "-h") {
+    parsed.help = true;
+    return std::nullopt;
+  }
+  if (parsed.command != "make" && parsed.command != "show") {
+    return "unknown command '" + QuoteLine(parsed.command) + "'";
+  }
+  bool make = parsed.command == "make";
+  bool options_end = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_end || arg.size() < 2 || arg[0] != '-') {
+      parsed.operands.push_back(arg);
+    } else if (arg == "--") {
+      options_end = true;
+    } else if (arg == "--help" || arg == "-h") {
+      parsed.help = true;
+    } else if (make && arg == "--allow-empty") {
+      parsed.allow_empty = true;
+    } else if (!make && arg == "--list") {
+      parsed.list = true;
+    } else if (!make && arg == "--raw") {
+      parsed.raw = true;
+    } else {
+      return parsed.command + " has no option '" + QuoteLine(arg) + "'";
+    }
+  }
+  if (parsed.help || parsed.operands.size() == 1) return std::nullopt;
+  std::string wanted = make ? "make takes one OUT file" : "show takes one FILE";
+  return wanted + ", not " + std::to_string(parsed.operands.size());
 }
 
-bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
+int Run(const std::vector<std::string>& args) {
+  Arguments parsed;
+  if (auto problem = Parse(args, parsed)) {
+    ReportFailure(*problem);
+    WriteAll(STDERR_FILENO, "Try 'custdat --help' for more.\n");
+    return 2;
   }
-  return true;
-}
-
-// Through a temporary file beside the target and a rename, so that a
-// failed run never leaves a half-written file.
-int Make(const std::string& out) {
-  std::vector<unsigned char> bytes;
-  std::string line;
-  for (int number = 1; std::getline(std::cin, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    CustomerLine customer;
-    if (auto problem = ParseCustomerLine(line, customer)) {
-      return Fail("line " + std::to_string(number) + ": " + *problem + ": " + line);
+  if (parsed.help) {
+    if (int error = WriteAll(STDOUT_FILENO, kHelp)) {
+      return ReportFailure(std::string("cannot write the help: ") + std::strerror(error));
     }
-    auto record = EncodeCustomerRecord(customer);
-    bytes.insert(bytes.end(), record.begin(), record.end());
+    return 0;
   }
-  std::filesystem::path target(out);
-  std::string temp = (target.parent_path().empty() ? std::filesystem::path(".")
-                                                   : target.parent_path()) /
-                         ("." + target.filename().string() + ".XXXXXX");
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return Fail("cannot create a file beside " + out + ": " + std::strerror(errno));
-  mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  int error = errno;
-  ok = close(fd) == 0 && ok;
-  if (ok && rename(temp.c_str(), out.c_str()) == 0) return 0;
-  if (ok) error = errno;
-  unlink(temp.c_str());
-  return Fail("cannot write " + out + ": " + std::strerror(error));
-}
-
-int Show(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(path + ": " + std::strerror(errno));
-  unsigned char bytes[kCustomerRecordSize];
-  std::int64_t position = 0;
-  int status = 0;
-  for (;;) {
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-      ssize_t n = read(fd, bytes + got, sizeof bytes - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        close(fd);
-        return Fail(path + ": " + std::strerror(errno));
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    if (got == 0) break;
-    if (got < sizeof bytes) {
-      std::cout << "partial record " << position + 1 << ": " << got << " of 13 bytes\n";
-      status = 1;
-      break;
-    }
-    std::cout << DescribeRecord(++position, bytes) << "\n";
-  }
-  close(fd);
-  return status;
+  if (parsed.command == "make") return MakeCommand(parsed.operands[0], parsed.allow_empty);
+  return ShowCommand(parsed.operands[0], parsed.raw ? NameForm::kRaw : NameForm::kGlyphs,
+                     parsed.list);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage;
-    return 0;
+  // A file size limit is a failed write to report, not a death that leaves
+  // a temporary file behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    // Nothing is written before the whole list is in memory, so OUT is as it was.
+    return ReportFailure("out of memory; nothing written");
   }
-  if (args.size() == 2 && args[0] == "make") return Make(args[1]);
-  if (args.size() == 2 && args[0] == "show") return Show(args[1]);
-  std::cerr << kUsage;
-  return 2;
 }

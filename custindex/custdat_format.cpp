@@ -2,7 +2,17 @@
 
 #include <charconv>
 
+#include "cp437.h"
+
 namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void AppendHexEscape(std::string& text, unsigned char byte) {
+  text += "\\x";
+  text += kHex[byte >> 4];
+  text += kHex[byte & 0xF];
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -11,30 +21,103 @@ int HexValue(char c) {
   return -1;
 }
 
-std::optional<std::string> Unescape(std::string_view text, std::string& out) {
+// The bytes whose glyph would not survive in a tab-separated line: byte 0
+// shows as a blank, indistinguishable from a space, and 7, 8, 9, 10 and 13
+// are the bell, back, tab, line end and return that a reader of the text,
+// custindex's screen included, acts on. They are always written \xHH.
+bool NeedsEscape(unsigned char byte) {
+  return byte == 0 || byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 13;
+}
+
+// The byte that stands for one character of a name, or -1. Beyond the
+// typed characters of the code page this takes the glyphs of the bytes 1 to
+// 31 that show prints (the smileys, arrows and so on), so that what show
+// prints reads back; the escaped bytes are left to \xHH.
+int NameByteFor(char32_t code_point) {
+  int byte = ByteForCodePoint(code_point);
+  for (int b = 1; byte < 0 && b < 32; ++b) {
+    if (!NeedsEscape(static_cast<unsigned char>(b)) && kCp437CodePoints[b] == code_point) byte = b;
+  }
+  return byte;
+}
+
+// Reads one UTF-8 character at text[i] and moves i past it. Overlong forms,
+// surrogates, values beyond U+10FFFF and broken sequences are no character:
+// then i moves one byte and the answer is empty.
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
+  auto lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80) return lead;
+  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  if (more == 0 || lead > 0xF4 || i + more > text.size()) return std::nullopt;
+  char32_t cp = lead & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  i += more;
+  return cp;
+}
+
+void AppendUtf8(std::string& text, char32_t cp) {
+  if (cp < 0x80) {
+    text += static_cast<char>(cp);
+    return;
+  }
+  // The code page's glyphs all lie below U+10000: two or three bytes.
+  if (cp < 0x800) {
+    text += static_cast<char>(0xC0 | (cp >> 6));
+  } else {
+    text += static_cast<char>(0xE0 | (cp >> 12));
+    text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  }
+  text += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+std::string CodePointName(char32_t cp) {
+  std::string name = "U+";
+  for (int shift = cp > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) name += kHex[(cp >> shift) & 0xF];
+  return name;
+}
+
+// A name as code page bytes: each character its byte, \xHH any byte, \\ a
+// backslash.
+std::optional<std::string> NameBytes(std::string_view text, std::string& out) {
   out.clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\\') {
+      if (i + 1 < text.size() && text[i + 1] == '\\') {
+        out += '\\';
+        i += 2;
+      } else if (i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0 &&
+                 HexValue(text[i + 3]) >= 0) {
+        out += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
+        i += 4;
+      } else {
+        return "a backslash must start \\xHH or \\\\";
+      }
       continue;
     }
-    if (i + 1 < text.size() && text[i + 1] == '\\') {
-      out += '\\';
-      ++i;
-    } else if (i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0 &&
-               HexValue(text[i + 3]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
-      i += 3;
-    } else {
-      return "a backslash must start \\xHH or \\\\";
+    std::size_t start = i;
+    std::optional<char32_t> cp = NextCodePoint(text, i);
+    if (!cp) return "the name is not UTF-8 text; write \\xHH for a byte of its own";
+    int byte = NameByteFor(*cp);
+    if (byte < 0) {
+      return QuoteLine(text.substr(start, i - start)) + " (" + CodePointName(*cp) +
+             ") has no code page byte; write \\xHH for a byte of its own";
     }
+    out += static_cast<char>(byte);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerLine& out) {
+std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerRecord& out) {
   std::size_t space = line.find(' ');
   std::string_view number = line.substr(0, space);
   std::string_view name = space == std::string_view::npos ? "" : line.substr(space + 1);
@@ -46,49 +129,58 @@ std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerLine
   if (error == std::errc::result_out_of_range || account < -32768 || account > 32767) {
     return "the account number must be from -32768 to 32767";
   }
-  if (auto problem = Unescape(name, out.name)) return problem;
-  if (out.name.size() > Str10::kCapacity) {
-    return "the name has " + std::to_string(out.name.size()) + " bytes; at most 10 fit";
+  std::string bytes;
+  if (auto problem = NameBytes(name, bytes)) return problem;
+  if (bytes.size() > Str10::kCapacity) {
+    return "the name has " + std::to_string(bytes.size()) + " characters; at most 10 fit";
   }
+  out.name = Str10(bytes);
   out.account = static_cast<std::int16_t>(account);
   return std::nullopt;
 }
 
-std::array<unsigned char, kCustomerRecordSize> EncodeCustomerRecord(const CustomerLine& line) {
-  std::array<unsigned char, kCustomerRecordSize> bytes{};
-  bytes[0] = static_cast<unsigned char>(line.name.size());
-  for (std::size_t i = 0; i < line.name.size() && i < Str10::kCapacity; ++i) {
-    bytes[1 + i] = static_cast<unsigned char>(line.name[i]);
-  }
-  auto account = static_cast<std::uint16_t>(line.account);
-  bytes[11] = static_cast<unsigned char>(account & 0xFF);
-  bytes[12] = static_cast<unsigned char>(account >> 8);
-  return bytes;
-}
-
-std::string EscapeName(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+std::string NameText(std::string_view bytes, NameForm form) {
   std::string text;
   for (char c : bytes) {
     auto b = static_cast<unsigned char>(c);
+    bool plain_ascii = b >= ' ' && b < 0x7F;
     if (b == '\\') {
       text += "\\\\";
-    } else if (b > ' ' && b < 0x7F) {
+    } else if (form == NameForm::kGlyphs && !NeedsEscape(b)) {
+      AppendUtf8(text, kCp437CodePoints[b]);
+    } else if (form == NameForm::kRaw && plain_ascii) {
       text += c;
-    } else if (b == ' ') {
-      text += ' ';
     } else {
-      text += "\\x";
-      text += kHex[b >> 4];
-      text += kHex[b & 0xF];
+      AppendHexEscape(text, b);
+    }
+  }
+  return text;
+}
+
+std::string QuoteLine(std::string_view line) {
+  std::string text;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t start = i;
+    std::optional<char32_t> cp = NextCodePoint(line, i);
+    if (cp && *cp == '\\') {
+      text += "\\\\";
+    } else if (cp && !IsControl(*cp)) {
+      text.append(line.substr(start, i - start));
+    } else {
+      for (std::size_t k = start; k < i; ++k) AppendHexEscape(text, static_cast<unsigned char>(line[k]));
     }
   }
   return text;
 }
 
 std::string DescribeRecord(std::int64_t position,
-                           const unsigned char (&bytes)[kCustomerRecordSize]) {
+                           const unsigned char (&bytes)[kCustomerRecordSize], NameForm form) {
   CustomerRecord record = DecodeCustomerRecord(bytes);
   return std::to_string(position) + "\t" + std::to_string(record.account) + "\t" +
-         std::to_string(bytes[0]) + "\t" + EscapeName(record.name.view());
+         std::to_string(bytes[0]) + "\t" + NameText(record.name.view(), form);
+}
+
+std::string ListRecord(const unsigned char (&bytes)[kCustomerRecordSize], NameForm form) {
+  CustomerRecord record = DecodeCustomerRecord(bytes);
+  return std::to_string(record.account) + " " + NameText(record.name.view(), form);
 }

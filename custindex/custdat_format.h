@@ -1,34 +1,41 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "custfile.h"
+#include "customer_record.h"
 
 /// The text form of customer records that the custdat command reads and
-/// writes: one record a line, "ACCOUNT NAME". In a name, \xHH stands for
-/// any byte and \\ for a backslash, so every byte can be written.
-
-struct CustomerLine {
-  std::int16_t account = 0;
-  std::string name;  // the bytes, escapes resolved
-};
+/// writes: one record a line, "ACCOUNT NAME". A name is UTF-8 text whose
+/// every character is one byte of the code page the screen shows; in it
+/// \xHH stands for any byte and \\ for a backslash, so every byte can be
+/// written.
 
 /// Parses one line; on failure returns why, in words.
-std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerLine& out);
+std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerRecord& out);
 
-/// The 13 bytes of a record.
-std::array<unsigned char, kCustomerRecordSize> EncodeCustomerRecord(const CustomerLine& line);
+/// How show writes a name's bytes. Both forms read back through
+/// ParseCustomerLine to the same bytes.
+enum class NameForm {
+  kGlyphs,  // each byte as its glyph in UTF-8, \xHH only where a glyph would not do
+  kRaw,     // printable ASCII as it is, every other byte as \xHH
+};
 
-/// A name's bytes with the escapes: printable ASCII as it is, everything
-/// else (and the backslash) escaped.
-std::string EscapeName(std::string_view bytes);
+/// A name's bytes as text, in the form asked for; a backslash is always \\.
+std::string NameText(std::string_view bytes, NameForm form);
 
-/// One record as text: "POSITION<TAB>ACCOUNT<TAB>LENGTH<TAB>NAME", with the
-/// 1-based position as custindex shows it and the name as custindex shows
-/// it (all ten bytes when the length byte is above 10).
+/// A line of a list as a message may quote it: its UTF-8 characters as they
+/// are, a backslash as \\, and every control character or byte that is no
+/// UTF-8 as \xHH, so that nothing of the list can act on a terminal.
+std::string QuoteLine(std::string_view line);
+
+/// One record as show prints it: "POSITION<TAB>ACCOUNT<TAB>LENGTH<TAB>NAME",
+/// with the 1-based position and the name as custindex shows them (all ten
+/// bytes when the length byte is above 10).
 std::string DescribeRecord(std::int64_t position,
-                           const unsigned char (&bytes)[kCustomerRecordSize]);
+                           const unsigned char (&bytes)[kCustomerRecordSize], NameForm form);
+
+/// One record as a line that ParseCustomerLine reads back: "ACCOUNT NAME".
+std::string ListRecord(const unsigned char (&bytes)[kCustomerRecordSize], NameForm form);

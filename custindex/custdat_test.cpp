@@ -73,7 +73,7 @@ TEST(CustdatCommandTest, ShowFlagsAPartialLastRecord) {
 
 TEST(CustdatCommandTest, UsageAndHelp) {
   EXPECT_EQ(RunCustdat("--help").status, 0);
-  EXPECT_NE(RunCustdat("--help").out.find("usage: custdat make OUT"), std::string::npos);
+  EXPECT_NE(RunCustdat("--help").out.find("usage: custdat make"), std::string::npos);
   EXPECT_EQ(RunCustdat("").status, 2);
   EXPECT_EQ(RunCustdat("show").status, 2);
 }

@@ -9,14 +9,6 @@
 
 #include "io_status.h"
 
-CustomerRecord DecodeCustomerRecord(const unsigned char (&bytes)[kCustomerRecordSize]) {
-  std::size_t length = bytes[0] <= Str10::kCapacity ? bytes[0] : Str10::kCapacity;
-  CustomerRecord record;
-  record.name = Str10({reinterpret_cast<const char*>(bytes + 1), length});
-  record.account = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[11] | (bytes[12] << 8)));
-  return record;
-}
-
 CustomerFile::~CustomerFile() {
   if (fd_ >= 0) close(fd_);
 }

@@ -3,22 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "str10.h"
-
-/// One customer record in memory.
-struct CustomerRecord {
-  Str10 name;
-  std::int16_t account = 0;
-};
-
-/// CUST.DAT is a plain sequence of 13-byte records: a name length (0 to
-/// 10), ten name bytes of which the first name-length count, and a signed
-/// 16-bit account number, low byte first. Record n starts at byte 13 * n.
-inline constexpr std::size_t kCustomerRecordSize = 13;
-
-/// Decodes one record. A name length above 10 shows all ten name bytes,
-/// the most a record holds.
-CustomerRecord DecodeCustomerRecord(const unsigned char (&bytes)[kCustomerRecordSize]);
+#include "customer_record.h"
 
 /// The customer file, read in whole records. Every operation returns a
 /// status for CheckIo: 0, or a failure code.

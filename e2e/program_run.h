@@ -8,20 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "customer_record_bytes.h"
 #include "pty_session.h"
 #include "scoped_temp_dir.h"
 
 inline constexpr char kQuestion[] = "Run this program again? (y/n)";
-
-/// The 13 bytes of a customer record: name length, name, account low byte first.
-inline std::string CustomerRecordBytes(std::string_view name, int account) {
-  std::string r(13, '\0');
-  r[0] = static_cast<char>(name.size());
-  for (std::size_t i = 0; i < name.size() && i < 10; ++i) r[1 + i] = name[i];
-  r[11] = static_cast<char>(account & 0xFF);
-  r[12] = static_cast<char>((account >> 8) & 0xFF);
-  return r;
-}
 
 /// One run of a program in its own directory with its data file, standard
 /// output going to a file of that directory unless the launch says other.

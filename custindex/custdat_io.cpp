@@ -1,0 +1,47 @@
+#include "custdat_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+int ReadAll(int fd, std::string& text) {
+  char buffer[64 * 1024];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+int ReportFailure(std::string_view message) {
+  std::string line = "custdat: ";
+  line.append(message);
+  line += '\n';
+  WriteAll(STDERR_FILENO, line);
+  return 1;
+}
+
+void OutputStream::Add(std::string_view text) {
+  if (error_ != 0) return;
+  held_.append(text);
+  if (held_.size() >= kPiece) Finish();
+}
+
+int OutputStream::Finish() {
+  if (error_ == 0) error_ = WriteAll(fd_, held_);
+  held_.clear();
+  return error_;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Whole reads and writes on a file descriptor for the custdat command,
+/// with interrupted calls tried again. Each answers 0 or the error number.
+
+/// Reads everything up to the end into text.
+int ReadAll(int fd, std::string& text);
+
+/// Writes all of bytes; a write that makes no progress is ENOSPC.
+int WriteAll(int fd, std::string_view bytes);
+
+/// Writes "custdat: MESSAGE" as one line on standard error; answers 1, the
+/// status of a failed command.
+int ReportFailure(std::string_view message);
+
+/// Text for a descriptor, written in large pieces; the first failure is
+/// kept and nothing more is written after it.
+class OutputStream {
+ public:
+  explicit OutputStream(int fd) : fd_(fd) {}
+  void Add(std::string_view text);
+  /// Writes what is held; 0 or the first error number.
+  int Finish();
+
+ private:
+  static constexpr std::size_t kPiece = 64 * 1024;
+  int fd_;
+  int error_ = 0;
+  std::string held_;
+};

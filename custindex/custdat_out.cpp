@@ -1,0 +1,139 @@
+#include "custdat_out.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "custdat_io.h"
+
+namespace {
+
+std::string Reason(const std::string& what, int error) {
+  return what + ": " + std::strerror(error);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string DirectoryOf(const std::filesystem::path& path) {
+  return path.parent_path().empty() ? std::string(".") : path.parent_path().string();
+}
+
+// Where a chain of symbolic links leads, followed by their text, so that a
+// replacement lands beside the file they name. A link that lives in /proc
+// (as /dev/stdout leads to /proc/self/fd/1) names an open descriptor, not a
+// place in a directory: the chain stops there.
+struct LinkEnd {
+  std::string path;
+  bool descriptor = false;
+  int error = 0;
+};
+
+LinkEnd FollowLinks(std::string path) {
+  LinkEnd end;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    std::filesystem::path link(path);
+    struct statfs fs {};
+    if (statfs(DirectoryOf(link).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
+      end.descriptor = true;
+      break;
+    }
+    if (hops == 40) {
+      end.error = ELOOP;
+      break;
+    }
+    std::error_code error;
+    std::filesystem::path target = std::filesystem::read_symlink(link, error);
+    if (error) {
+      end.error = error.value();
+      break;
+    }
+    path = target.is_absolute() ? target.string() : (link.parent_path() / target).string();
+  }
+  end.path = path;
+  return end;
+}
+
+// A file with no write permission at all is read-only, and refused as such
+// even for root, whom the kernel would let write it.
+bool MayWrite(const std::string& path, const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(path.c_str(), W_OK) == 0;
+}
+
+std::optional<std::string> WriteThrough(const std::string& out, std::string_view bytes,
+                                        const struct stat& info) {
+  // Our own standard output named through /proc is written on the
+  // descriptor itself, so that the shell's position and append mode hold.
+  struct stat stdout_info {};
+  int fd = -1;
+  bool own = fstat(STDOUT_FILENO, &stdout_info) == 0 && SameFile(stdout_info, info);
+  if (own) {
+    fd = dup(STDOUT_FILENO);
+  } else {
+    fd = open(out.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  }
+  if (fd < 0) return Reason("cannot write " + out, errno);
+  int error = WriteAll(fd, bytes);
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) return Reason("cannot write " + out, error);
+  return std::nullopt;
+}
+
+// The new file is written whole under a temporary name in the target's own
+// directory and then renamed over it: a reader sees the old file or the
+// new, never a part. The owner is kept where the system allows it.
+std::optional<std::string> Replace(const std::string& out, const std::string& target,
+                                   const struct stat* old, std::string_view bytes) {
+  std::filesystem::path path(target);
+  std::string temp = (std::filesystem::path(DirectoryOf(path)) /
+                      ("." + path.filename().string() + ".XXXXXX"))
+                         .string();
+  std::string failure = "cannot write " + out;
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return Reason("cannot make a new file beside " + target, errno);
+  mode_t mode = 0;
+  if (old != nullptr) {
+    // When the file is not ours to give away this fails, and the new file
+    // is ours, with the old mode.
+    [[maybe_unused]] int owner_kept = fchown(fd, old->st_uid, old->st_gid);
+    mode = old->st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int error = fchmod(fd, mode) == 0 ? 0 : errno;
+  if (error == 0) error = WriteAll(fd, bytes);
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) return std::nullopt;
+  unlink(temp.c_str());
+  return Reason(failure, error);
+}
+
+}  // namespace
+
+std::optional<std::string> WriteOut(const std::string& out, std::string_view bytes) {
+  struct stat info {};
+  bool exists = stat(out.c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) return Reason(out, errno);
+  if (exists && S_ISDIR(info.st_mode)) return Reason(out, EISDIR);
+  LinkEnd end = FollowLinks(out);
+  if (end.error != 0) return Reason(out, end.error);
+  if (exists && (!S_ISREG(info.st_mode) || end.descriptor)) return WriteThrough(out, bytes, info);
+  if (end.descriptor) return Reason(out, ENOENT);
+  if (exists && !MayWrite(end.path, info)) {
+    return Reason("cannot write " + out, EACCES) + " (the file is read-only); nothing written";
+  }
+  return Replace(out, end.path, exists ? &info : nullptr, bytes);
+}

@@ -1,0 +1,62 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "custdat_commands.h"
+#include "custdat_io.h"
+
+namespace {
+
+// Reads up to one record; answers the bytes got, or -1 with errno set.
+ssize_t ReadRecord(int fd, unsigned char (&bytes)[kCustomerRecordSize]) {
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = read(fd, bytes + got, sizeof bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+}  // namespace
+
+int ShowCommand(const std::string& path, NameForm form, bool as_list) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReportFailure(path + ": " + std::strerror(errno));
+  OutputStream output(STDOUT_FILENO);
+  int status = 0;
+  std::string message;  // for standard error, when there is one
+  unsigned char bytes[kCustomerRecordSize];
+  for (std::int64_t position = 1;; ++position) {
+    ssize_t got = ReadRecord(fd, bytes);
+    if (got < 0) {
+      status = 1;
+      message = path + ": " + std::strerror(errno);
+      break;
+    }
+    if (got == 0) break;
+    if (got < static_cast<ssize_t>(kCustomerRecordSize)) {
+      std::string partial = "partial record " + std::to_string(position) + ": " +
+                            std::to_string(got) + " of 13 bytes";
+      // A list stays a list that make reads: the notice goes to the messages.
+      status = 1;
+      if (as_list) {
+        message = path + ": " + partial;
+      } else {
+        output.Add(partial + "\n");
+      }
+      break;
+    }
+    output.Add((as_list ? ListRecord(bytes, form) : DescribeRecord(position, bytes, form)) + "\n");
+  }
+  close(fd);
+  if (int error = output.Finish()) {
+    return ReportFailure(std::string("cannot write the output: ") + std::strerror(error));
+  }
+  if (!message.empty()) ReportFailure(message);
+  return status;
+}
