@@ -1,48 +1,32 @@
-// The custdat command as a user runs it.
-#include <sys/wait.h>
-
-#include <cstdio>
+// The custdat command as a user runs it: making and showing files.
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "custdat_run.h"
+#include "customer_record_bytes.h"
 #include "scoped_temp_dir.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;  // standard output and error together
-};
-
-Result RunCustdat(const std::string& arguments) {
-  std::string command = std::string(CUSTDAT_PATH) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+CustdatResult Make(const std::filesystem::path& out, const std::string& list) {
+  return RunCustdat(CustdatRun({"make", out.string()}).Input(list));
 }
 
-std::string Slurp(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  std::string bytes;
-  if (f == nullptr) return "<missing>";
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-  std::fclose(f);
-  return bytes;
+CustdatResult Show(std::vector<std::string> args) {
+  args.insert(args.begin(), "show");
+  return RunCustdat(CustdatRun(args));
 }
 
 TEST(CustdatCommandTest, MakeThenShowRoundTrips) {
   ScopedTempDir dir;
   auto list = dir.Write("list.txt", "# comment\r\n517 SMITH\r\n\r\n-1 VAN DYKE\n42 \\x07BELL\n");
   auto out = dir.path() / "CUST.DAT";
-  Result made = RunCustdat("make " + out.string() + " < " + list.string());
-  ASSERT_EQ(made.status, 0) << made.out;
-  EXPECT_EQ(Slurp(out).size(), 3u * 13u);
-  Result shown = RunCustdat("show " + out.string());
+  CustdatResult made = RunCustdat(CustdatRun({"make", out.string()}).InputFrom(list));
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(Slurp(out), CustomerRecordBytes("SMITH", 517) + CustomerRecordBytes("VAN DYKE", -1) +
+                            CustomerRecordBytes("\x07" "BELL", 42));
+  CustdatResult shown = Show({out.string()});
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out, "1\t517\t5\tSMITH\n2\t-1\t8\tVAN DYKE\n3\t42\t5\t\\x07BELL\n");
 }
@@ -50,32 +34,160 @@ TEST(CustdatCommandTest, MakeThenShowRoundTrips) {
 TEST(CustdatCommandTest, BadLineNamesTheLineAndWritesNothing) {
   ScopedTempDir dir;
   auto out = dir.Write("CUST.DAT", "keep me");
-  auto list = dir.Write("list.txt", "1 OK\n2 ELEVENBYTES\n");
-  Result made = RunCustdat("make " + out.string() + " < " + list.string());
+  CustdatResult made = Make(out, "1 OK\n2 ELEVENBYTES\n");
   EXPECT_EQ(made.status, 1);
-  EXPECT_NE(made.out.find("line 2"), std::string::npos) << made.out;
-  EXPECT_NE(made.out.find("at most 10"), std::string::npos) << made.out;
+  EXPECT_NE(made.err.find("line 2"), std::string::npos) << made.err;
+  EXPECT_NE(made.err.find("at most 10"), std::string::npos) << made.err;
   EXPECT_EQ(Slurp(out), "keep me");
   // And no temporary file is left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"CUST.DAT"});
+}
+
+TEST(CustdatCommandTest, ABadLineIsQuotedWithoutItsControlBytes) {
+  ScopedTempDir dir;
+  auto out = dir.Write("CUST.DAT", "keep me");
+  CustdatResult made = Make(out, "1 OK\n# note\n3 \x1B]0;owned\x07\x1B[2J\x9B\n");
+  EXPECT_EQ(made.status, 1);
+  EXPECT_EQ(made.err,
+            "custdat: line 3: \\x1B (U+001B) has no code page byte; write \\xHH for a byte of its "
+            "own: 3 \\x1B]0;owned\\x07\\x1B[2J\\x9B\n");
+  EXPECT_EQ(Slurp(out), "keep me");
 }
 
 TEST(CustdatCommandTest, ShowFlagsAPartialLastRecord) {
   ScopedTempDir dir;
-  std::string record = std::string("\x01X") + std::string(9, '\0') + "\x05\x00";
-  record.resize(13);
-  record[11] = 5;
-  auto file = dir.Write("CUST.DAT", record + "\x02" "AB");
-  Result shown = RunCustdat("show " + file.string());
+  auto file = dir.Write("CUST.DAT", CustomerRecordBytes("X", 5) + "\x02" "AB");
+  CustdatResult shown = Show({file.string()});
   EXPECT_EQ(shown.status, 1);
   EXPECT_EQ(shown.out, "1\t5\t1\tX\npartial record 2: 3 of 13 bytes\n");
+  // A list keeps to the lines make reads; the notice goes to the messages.
+  CustdatResult listed = Show({"--list", file.string()});
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(listed.out, "5 X\n");
+  EXPECT_EQ(listed.err, "custdat: " + file.string() + ": partial record 2: 3 of 13 bytes\n");
 }
 
-TEST(CustdatCommandTest, UsageAndHelp) {
-  EXPECT_EQ(RunCustdat("--help").status, 0);
-  EXPECT_NE(RunCustdat("--help").out.find("usage: custdat make"), std::string::npos);
-  EXPECT_EQ(RunCustdat("").status, 2);
-  EXPECT_EQ(RunCustdat("show").status, 2);
+TEST(CustdatCommandTest, AccentedNamesAreCodePageBytes) {
+  ScopedTempDir dir;
+  auto out = dir.path() / "CUST.DAT";
+  CustdatResult made = Make(out, "12 caf\xC3\xA9\n13 Gr\xC3\xBC\xC3\x9F" "e\n14 \xC3\x85ngstr\xC3\xB6m\n");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(Slurp(out), CustomerRecordBytes("caf\x82", 12) + CustomerRecordBytes("Gr\x81\xE1" "e", 13) +
+                            CustomerRecordBytes("\x8Fngstr\x94m", 14));
+  CustdatResult shown = Show({out.string()});
+  EXPECT_EQ(shown.out,
+            "1\t12\t4\tcaf\xC3\xA9\n2\t13\t5\tGr\xC3\xBC\xC3\x9F" "e\n3\t14\t8\t\xC3\x85ngstr\xC3\xB6m\n");
+  CustdatResult raw = Show({"--raw", out.string()});
+  EXPECT_EQ(raw.out, "1\t12\t4\tcaf\\x82\n2\t13\t5\tGr\\x81\\xE1e\n3\t14\t8\t\\x8Fngstr\\x94m\n");
+}
+
+TEST(CustdatCommandTest, ACharacterWithoutACodePageByteNamesTheLine) {
+  ScopedTempDir dir;
+  auto out = dir.path() / "CUST.DAT";
+  CustdatResult made = Make(out, "1 ANNA\n2 S\xC3\xB8ren\n");
+  EXPECT_EQ(made.status, 1);
+  EXPECT_EQ(made.err,
+            "custdat: line 2: \xC3\xB8 (U+00F8) has no code page byte; write \\xHH for a byte of its "
+            "own: 2 S\xC3\xB8ren\n");
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// show --list prints what make reads: every byte value, in either form,
+// comes back in the same records.
+TEST(CustdatCommandTest, ShowListThenMakeGivesBackTheSameRecords) {
+  ScopedTempDir dir;
+  std::string records = CustomerRecordBytes("", -32768) + CustomerRecordBytes(" lead  ", 32767) +
+                        CustomerRecordBytes("#x", 0) + CustomerRecordBytes("caf\x82", 12);
+  for (int b = 0; b < 256; b += 8) {
+    std::string name;
+    for (int k = 0; k < 8; ++k) name += static_cast<char>(b + k);
+    records += CustomerRecordBytes(name, b);
+  }
+  auto file = dir.Write("CUST.DAT", records);
+  for (const char* form : {"--list", "--raw"}) {
+    SCOPED_TRACE(form);
+    std::vector<std::string> args = {"--list", file.string()};
+    if (std::string(form) == "--raw") args.insert(args.begin(), "--raw");
+    CustdatResult listed = Show(args);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    auto again = dir.path() / "AGAIN.DAT";
+    CustdatResult made = Make(again, listed.out);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(Slurp(again), records);
+  }
+}
+
+TEST(CustdatCommandTest, AnEmptyListIsRefusedUnlessAllowed) {
+  struct Case {
+    const char* title;
+    std::string list;
+  };
+  const Case kCases[] = {
+      {"nothing at all", ""},
+      {"only comments and empty lines", "# customers\n\n#\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.title);
+    ScopedTempDir dir;
+    auto kept = dir.Write("KEPT.DAT", CustomerRecordBytes("A", 1));
+    auto fresh = dir.path() / "NEW.DAT";
+    for (const auto& out : {kept, fresh}) {
+      CustdatResult made = Make(out, c.list);
+      EXPECT_EQ(made.status, 1);
+      EXPECT_EQ(made.err,
+                "custdat: the list holds no records; nothing written (--allow-empty writes an "
+                "empty file)\n");
+    }
+    EXPECT_EQ(Slurp(kept), CustomerRecordBytes("A", 1));
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    CustdatResult allowed =
+        RunCustdat(CustdatRun({"make", "--allow-empty", kept.string()}).Input(c.list));
+    EXPECT_EQ(allowed.status, 0) << allowed.err;
+    EXPECT_EQ(Slurp(kept), "");
+  }
+}
+
+TEST(CustdatCommandTest, UsageErrorsSayWhatWasWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {{}, "no command given"},
+      {{"bogus", "x"}, "unknown command 'bogus'"},
+      {{"--bogus"}, "unknown command '--bogus'"},
+      {{"show"}, "show takes one FILE, not 0"},
+      {{"show", "A", "B"}, "show takes one FILE, not 2"},
+      {{"make"}, "make takes one OUT file, not 0"},
+      {{"make", "A", "B"}, "make takes one OUT file, not 2"},
+      {{"make", "--list", "A"}, "make has no option '--list'"},
+      {{"show", "--allow-empty", "A"}, "show has no option '--allow-empty'"},
+      {{"show", "-x\x1B[2J", "A"}, "show has no option '-x\\x1B[2J'"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.message);
+    CustdatResult run = RunCustdat(CustdatRun(c.args));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "custdat: " + c.message + "\nTry 'custdat --help' for more.\n");
+  }
+}
+
+TEST(CustdatCommandTest, HelpAndTheEndOfOptions) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"make", "--help"}, {"show", "x", "-h"}}) {
+    SCOPED_TRACE(args.back());
+    CustdatResult help = RunCustdat(CustdatRun(args));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: custdat make"), std::string::npos);
+    EXPECT_NE(help.out.find("--allow-empty"), std::string::npos);
+  }
+  // After "--" a name that looks like an option is a file.
+  ScopedTempDir dir;
+  CustdatResult made =
+      RunCustdat(CustdatRun({"make", "--", "--list"}).Input("1 A\n").In(dir.path()));
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(Slurp(dir.path() / "--list"), CustomerRecordBytes("A", 1));
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// What custdat make does to what OUT names, and what it keeps when it fails.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "custdat_run.h"
+#include "customer_record_bytes.h"
+#include "scoped_temp_dir.h"
+
+namespace {
+
+const std::string kList = "1 A\n2 B\n";
+const std::string kRecords = CustomerRecordBytes("A", 1) + CustomerRecordBytes("B", 2);
+const std::string kOld = CustomerRecordBytes("OLD", 9);
+
+struct stat Lstat(const std::filesystem::path& path) {
+  struct stat info {};
+  lstat(path.c_str(), &info);
+  return info;
+}
+
+// A character device node of the test's own, never the machine's.
+#define MAKE_DEVICE_OR_SKIP(path, major, minor)                                         \
+  if (mknod((path).c_str(), S_IFCHR | 0666, makedev(major, minor)) != 0) {              \
+    GTEST_SKIP() << "mknod is not permitted here: " << std::strerror(errno);            \
+  }
+
+TEST(CustdatOutTest, ADeviceNodeStaysADevice) {
+  ScopedTempDir dir;
+  auto null = dir.path() / "null";
+  MAKE_DEVICE_OR_SKIP(null, 1, 3);
+  CustdatResult made = RunCustdat(CustdatRun({"make", null.string()}).Input(kList));
+  EXPECT_EQ(made.status, 0) << made.err;
+  struct stat info = Lstat(null);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(info.st_rdev, makedev(1, 3));
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"null"});
+}
+
+TEST(CustdatOutTest, AFifoIsWrittenThrough) {
+  ScopedTempDir dir;
+  auto fifo = dir.path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // The reader is there first, so that the write does not wait for one;
+  // the few bytes fit in the pipe.
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  CustdatResult made = RunCustdat(CustdatRun({"make", fifo.string()}).Input(kList));
+  EXPECT_EQ(made.status, 0) << made.err;
+  char buffer[64];
+  ssize_t n = read(reader, buffer, sizeof buffer);
+  close(reader);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), kRecords);
+  EXPECT_TRUE(S_ISFIFO(Lstat(fifo).st_mode));
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"fifo"});
+}
+
+TEST(CustdatOutTest, StandardOutputIsWrittenThroughItsDescriptor) {
+  CustdatResult piped = RunCustdat(CustdatRun({"make", "/dev/stdout"}).Input(kList));
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, kRecords);
+  // A file opened for appending keeps what it held: the descriptor is
+  // written, the file is not replaced.
+  ScopedTempDir dir;
+  auto log = dir.Write("log", "before\n");
+  CustdatResult appended =
+      RunCustdat(CustdatRun({"make", "/dev/stdout"}).Input(kList).OutputTo(log));
+  EXPECT_EQ(appended.status, 0) << appended.err;
+  EXPECT_EQ(Slurp(log), "before\n" + kRecords);
+}
+
+TEST(CustdatOutTest, ALinkStaysALinkAndItsFileIsReplacedWithItsMode) {
+  ScopedTempDir dir;
+  std::filesystem::create_directory(dir.path() / "data");
+  auto real = dir.Write("data/CUST.DAT", kOld);
+  ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+  auto link = dir.path() / "link";
+  std::filesystem::create_symlink("data/CUST.DAT", link);
+  CustdatResult made = RunCustdat(CustdatRun({"make", link.string()}).Input(kList));
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(S_ISLNK(Lstat(link).st_mode));
+  EXPECT_EQ(std::filesystem::read_symlink(link), "data/CUST.DAT");
+  EXPECT_EQ(Slurp(real), kRecords);
+  EXPECT_EQ(Lstat(real).st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"data", "link"}));
+  EXPECT_EQ(Entries(dir.path() / "data"), std::vector<std::string>{"CUST.DAT"});
+}
+
+TEST(CustdatOutTest, ModesOfReplacedAndNewFiles) {
+  ScopedTempDir dir;
+  auto kept = dir.Write("KEPT.DAT", kOld);
+  ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
+  EXPECT_EQ(RunCustdat(CustdatRun({"make", kept.string()}).Input(kList)).status, 0);
+  EXPECT_EQ(Slurp(kept), kRecords);
+  EXPECT_EQ(Lstat(kept).st_mode & 07777, 0600u);
+  // A new file takes what the umask (022 here) leaves of 0666.
+  auto fresh = dir.path() / "NEW.DAT";
+  EXPECT_EQ(RunCustdat(CustdatRun({"make", fresh.string()}).Input(kList)).status, 0);
+  EXPECT_EQ(Lstat(fresh).st_mode & 07777, 0644u);
+}
+
+// Each failure: one line, status 1, the old file byte for byte, nothing
+// left beside it.
+TEST(CustdatOutTest, AFailedMakeKeepsTheOldFile) {
+  ScopedTempDir inputs;
+  auto list = inputs.Write("list", kList);
+  // Each case runs in a directory of its own with its file OUT.
+  auto make = [] { return CustdatRun({"make", "OUT"}); };
+  struct Case {
+    const char* title;
+    CustdatRun run;
+    mode_t mode;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {"standard input is a directory", make().InputFrom(inputs.path()), 0644,
+       "cannot read the list: Is a directory; nothing written"},
+      {"standard input is closed", make().InputClosed(), 0644,
+       "cannot read the list: Bad file descriptor; nothing written"},
+      {"a file size limit", make().InputFrom(list).FileSizeLimit(5), 0644,
+       "cannot write OUT: File too large"},
+      {"a read-only file", make().InputFrom(list), 0444,
+       "cannot write OUT: Permission denied (the file is read-only); nothing written"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.title);
+    ScopedTempDir dir;
+    auto out = dir.Write("OUT", kOld);
+    ASSERT_EQ(chmod(out.c_str(), c.mode), 0);
+    CustdatRun run = c.run;
+    CustdatResult made = RunCustdat(run.In(dir.path()));
+    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.err, "custdat: " + c.message + "\n");
+    EXPECT_EQ(Slurp(out), kOld);
+    EXPECT_EQ(Lstat(out).st_mode & 07777, c.mode);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"OUT"});
+  }
+}
+
+TEST(CustdatOutTest, NoMemoryForTheListKeepsTheOldFile) {
+#ifdef CONSOLE_SANITIZE
+  GTEST_SKIP() << "a sanitizer build cannot start under an address-space limit";
+#endif
+  ScopedTempDir dir;
+  auto out = dir.Write("OUT", kOld);
+  // A sparse list far larger than the memory allowed: one long line.
+  auto list = dir.path() / "list";
+  {
+    int fd = open(list.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 1 << 30), 0);
+    close(fd);
+  }
+  CustdatResult made =
+      RunCustdat(CustdatRun({"make", out.string()}).InputFrom(list).AddressSpaceLimit(256u << 20));
+  EXPECT_EQ(made.status, 1);
+  EXPECT_EQ(made.err, "custdat: out of memory; nothing written\n");
+  EXPECT_EQ(Slurp(out), kOld);
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"OUT", "list"}));
+}
+
+TEST(CustdatOutTest, AFullDeviceFailsEveryWrite) {
+  ScopedTempDir dir;
+  auto full = dir.path() / "full";
+  MAKE_DEVICE_OR_SKIP(full, 1, 7);
+  auto file = dir.Write("CUST.DAT", kRecords);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {{"make", full.string()}, "cannot write " + full.string() + ": No space left on device"},
+      {{"show", file.string()}, "cannot write the output: No space left on device"},
+      {{"show", "--list", file.string()}, "cannot write the output: No space left on device"},
+      {{"--help"}, "cannot write the help: No space left on device"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.message);
+    CustdatResult run = RunCustdat(CustdatRun(c.args).Input(kList).OutputTo(full));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "custdat: " + c.message + "\n");
+  }
+  EXPECT_TRUE(S_ISCHR(Lstat(full).st_mode));
+}
+
+}  // namespace

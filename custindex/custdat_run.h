@@ -1,0 +1,136 @@
+#pragma once
+
+// The built custdat command run as a user runs it, for the tests: its
+// arguments, what its standard input is, where its output goes, and limits.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct CustdatRun {
+  explicit CustdatRun(std::vector<std::string> arguments) : args(std::move(arguments)) {}
+  CustdatRun& Input(std::string text) { input = std::move(text); return *this; }
+  CustdatRun& InputFrom(std::filesystem::path path) { input_path = std::move(path); return *this; }
+  CustdatRun& InputClosed() { input_closed = true; return *this; }
+  CustdatRun& OutputTo(std::filesystem::path path) { output_path = std::move(path); return *this; }
+  CustdatRun& In(std::filesystem::path dir) { directory = std::move(dir); return *this; }
+  CustdatRun& FileSizeLimit(rlim_t bytes) { file_size_limit = bytes; return *this; }
+  CustdatRun& AddressSpaceLimit(rlim_t bytes) { address_space_limit = bytes; return *this; }
+
+  std::vector<std::string> args;
+  std::optional<std::string> input;                 // fed through a pipe
+  std::optional<std::filesystem::path> input_path;  // opened for reading, a directory too
+  bool input_closed = false;
+  std::optional<std::filesystem::path> output_path;  // opened for appending; else captured
+  std::optional<std::filesystem::path> directory;    // to run in
+  std::optional<rlim_t> file_size_limit;
+  std::optional<rlim_t> address_space_limit;
+};
+
+struct CustdatResult {
+  int status = -1;  // the exit status, or -1 for a death by signal
+  std::string out;
+  std::string err;
+};
+
+inline CustdatResult RunCustdat(const CustdatRun& run) {
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+  pid_t child = fork();
+  if (child == 0) {
+    if (run.input_closed) {
+      close(STDIN_FILENO);
+    } else if (run.input_path) {
+      int fd = open(run.input_path->c_str(), O_RDONLY);
+      if (fd < 0) _exit(120);
+      dup2(fd, STDIN_FILENO);
+    } else {
+      dup2(in[0], STDIN_FILENO);
+    }
+    if (run.output_path) {
+      int fd = open(run.output_path->c_str(), O_WRONLY | O_APPEND | O_NOCTTY);
+      if (fd < 0) _exit(121);
+      dup2(fd, STDOUT_FILENO);
+    } else {
+      dup2(out[1], STDOUT_FILENO);
+    }
+    dup2(err[1], STDERR_FILENO);
+    for (int fd = 3; fd < 64; ++fd) close(fd);
+    if (run.file_size_limit) {
+      rlimit limit{*run.file_size_limit, *run.file_size_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (run.address_space_limit) {
+      rlimit limit{*run.address_space_limit, *run.address_space_limit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    if (run.directory && chdir(run.directory->c_str()) != 0) _exit(122);
+    umask(022);
+    std::vector<char*> argv{const_cast<char*>(CUSTDAT_PATH)};
+    for (const std::string& arg : run.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(CUSTDAT_PATH, argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  // The inputs of the tests are small: they fit in the pipe at once.
+  if (run.input) {
+    [[maybe_unused]] ssize_t written = write(in[1], run.input->data(), run.input->size());
+  }
+  close(in[1]);
+  CustdatResult result;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* texts[2] = {&result.out, &result.err};
+  for (int open_ends = 2; open_ends > 0;) {
+    if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
+    for (int k = 0; k < 2; ++k) {
+      if (fds[k].fd < 0 || fds[k].revents == 0) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        texts[k]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fds[k].fd);
+        fds[k].fd = -1;
+        --open_ends;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+inline std::string Slurp(const std::filesystem::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string bytes;
+  if (f == nullptr) return "<missing>";
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
+/// The names in a directory, so that a test sees a temporary file left behind.
+inline std::vector<std::string> Entries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
