@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cp437.h"
+#include "utf8.h"
 
 namespace {
 
@@ -28,27 +29,15 @@ constexpr char kStandIns[] =
     "=+><()/~o..vn2# ";  // F0  mathematics, square, no-break space
 static_assert(sizeof kStandIns == 257);
 
-constexpr GlyphBytes EncodeUtf8(char32_t cp) {
-  GlyphBytes g{};
-  if (cp < 0x80) {
-    g.bytes[0] = static_cast<char>(cp);
-    g.length = 1;
-  } else if (cp < 0x800) {
-    g.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
-    g.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    g.length = 2;
-  } else {
-    g.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
-    g.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    g.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    g.length = 3;
-  }
-  return g;
+// Every glyph lies below U+10000: three bytes at most.
+constexpr GlyphBytes Utf8Glyph(char32_t cp) {
+  Utf8Bytes u = EncodeUtf8(cp);
+  return GlyphBytes{{u.bytes[0], u.bytes[1], u.bytes[2]}, u.length};
 }
 
 constexpr GlyphTable BuildGlyphs() {
   GlyphTable table{};
-  for (int i = 0; i < 256; ++i) table[i] = EncodeUtf8(kCp437CodePoints[i]);
+  for (int i = 0; i < 256; ++i) table[i] = Utf8Glyph(kCp437CodePoints[i]);
   return table;
 }
 

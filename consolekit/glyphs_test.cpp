@@ -7,7 +7,7 @@
 namespace {
 
 // Decodes one UTF-8 sequence; -1 when malformed.
-long DecodeUtf8(std::string_view s) {
+long CodePointOf(std::string_view s) {
   auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   if (s.size() == 1 && b(0) < 0x80) return b(0);
   if (s.size() == 2 && (b(0) & 0xE0) == 0xC0 && (b(1) & 0xC0) == 0x80)
@@ -38,7 +38,7 @@ TEST(GlyphsTest, KnownGlyphs) {
 TEST(GlyphsTest, EveryGlyphIsOnePrintableCharacter) {
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
-    long cp = DecodeUtf8(GlyphFor(static_cast<unsigned char>(byte)));
+    long cp = CodePointOf(GlyphFor(static_cast<unsigned char>(byte)));
     ASSERT_GE(cp, 0x20);
     EXPECT_FALSE(cp >= 0x7F && cp <= 0x9F) << "control code point";
   }
@@ -48,7 +48,7 @@ TEST(GlyphsTest, HighBytesRoundTripThroughTheirCodePoints) {
   for (int byte = 128; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
     EXPECT_EQ(ByteForCodePoint(
-                  static_cast<char32_t>(DecodeUtf8(GlyphFor(static_cast<unsigned char>(byte))))),
+                  static_cast<char32_t>(CodePointOf(GlyphFor(static_cast<unsigned char>(byte))))),
               byte);
   }
   EXPECT_EQ(ByteForCodePoint(U'A'), 'A');

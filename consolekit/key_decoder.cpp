@@ -1,6 +1,7 @@
 #include "key_decoder.h"
 
 #include "cp437.h"
+#include "utf8.h"
 
 namespace {
 // Key codes as a terminal in raw mode sends them.
@@ -153,12 +154,7 @@ std::optional<Key> KeyDecoder::Utf8Lead(unsigned char byte) {
 }
 
 Key KeyDecoder::Utf8Complete() const {
-  // An overlong form (a character in more bytes than it needs), a
-  // surrogate or a code point beyond Unicode is not a character.
-  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  bool valid = code_point_ >= kShortest[utf8_length_] && code_point_ <= 0x10FFFF &&
-               !(code_point_ >= 0xD800 && code_point_ <= 0xDFFF);
-  int stored = valid ? ByteForCodePoint(code_point_) : -1;
+  int stored = IsWellFormedUtf8(code_point_, utf8_length_) ? ByteForCodePoint(code_point_) : -1;
   if (stored < 0) return Make(KeyAction::kIgnored);
   return Make(KeyAction::kCharacter, static_cast<unsigned char>(stored));
 }

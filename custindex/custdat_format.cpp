@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cp437.h"
+#include "utf8.h"
 
 namespace {
 
@@ -41,41 +42,6 @@ int NameByteFor(char32_t code_point) {
   return byte;
 }
 
-// Reads one UTF-8 character at text[i] and moves i past it. Overlong forms,
-// surrogates, values beyond U+10FFFF and broken sequences are no character:
-// then i moves one byte and the answer is empty.
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
-  auto lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (more == 0 || lead > 0xF4 || i + more > text.size()) return std::nullopt;
-  char32_t cp = lead & (0x3F >> more);
-  for (int k = 0; k < more; ++k) {
-    auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  i += more;
-  return cp;
-}
-
-void AppendUtf8(std::string& text, char32_t cp) {
-  if (cp < 0x80) {
-    text += static_cast<char>(cp);
-    return;
-  }
-  // The code page's glyphs all lie below U+10000: two or three bytes.
-  if (cp < 0x800) {
-    text += static_cast<char>(0xC0 | (cp >> 6));
-  } else {
-    text += static_cast<char>(0xE0 | (cp >> 12));
-    text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  }
-  text += static_cast<char>(0x80 | (cp & 0x3F));
-}
-
 bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 
 std::string CodePointName(char32_t cp) {
@@ -103,7 +69,7 @@ std::optional<std::string> NameBytes(std::string_view text, std::string& out) {
       continue;
     }
     std::size_t start = i;
-    std::optional<char32_t> cp = NextCodePoint(text, i);
+    std::optional<char32_t> cp = DecodeUtf8(text, i);
     if (!cp) return "the name is not UTF-8 text; write \\xHH for a byte of its own";
     int byte = NameByteFor(*cp);
     if (byte < 0) {
@@ -147,7 +113,7 @@ std::string NameText(std::string_view bytes, NameForm form) {
     if (b == '\\') {
       text += "\\\\";
     } else if (form == NameForm::kGlyphs && !NeedsEscape(b)) {
-      AppendUtf8(text, kCp437CodePoints[b]);
+      text += EncodeUtf8(kCp437CodePoints[b]).view();
     } else if (form == NameForm::kRaw && plain_ascii) {
       text += c;
     } else {
@@ -161,7 +127,7 @@ std::string QuoteLine(std::string_view line) {
   std::string text;
   for (std::size_t i = 0; i < line.size();) {
     std::size_t start = i;
-    std::optional<char32_t> cp = NextCodePoint(line, i);
+    std::optional<char32_t> cp = DecodeUtf8(line, i);
     if (cp && *cp == '\\') {
       text += "\\\\";
     } else if (cp && !IsControl(*cp)) {

@@ -13,6 +13,7 @@
 #include "cp437.h"
 #include "glyphs.h"
 #include "program_run.h"
+#include "utf8.h"
 
 namespace {
 
@@ -56,21 +57,6 @@ Launch LaunchIn(const LocaleCase& locale, int rows = 25) {
   return launch;
 }
 
-std::string Utf8Of(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
 // The bytes a glyph goes out as. ISO-8859-1 holds exactly the first 256
 // code points, so a glyph of its printable range is its code point as one
 // byte; ASCII holds the printable ones below 127; the rest are stand-ins.
@@ -92,7 +78,7 @@ std::string Sent(Set set, std::string_view bytes) {
 std::string Shown(Set set, unsigned char byte) {
   std::string sent = Sent(set, byte);
   if (set == Set::kUtf8) return sent;
-  return Utf8Of(static_cast<unsigned char>(sent[0]));
+  return std::string(EncodeUtf8(static_cast<unsigned char>(sent[0])).view());
 }
 
 std::string Shown(Set set, std::string_view bytes) {
