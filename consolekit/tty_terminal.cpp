@@ -39,7 +39,6 @@ namespace {
 
 constexpr char kAutowrapOff[] = "\x1b[?7l";
 constexpr char kAutowrapOn[] = "\x1b[?7h";
-constexpr int kHangUpStatus = 128 + SIGHUP;
 
 int g_fd = -1;
 termios g_saved{};

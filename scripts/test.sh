@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing (Debian packages), builds,
 # and runs every test.
-#   scripts/test.sh              the normal build, in build/test
+#   scripts/test.sh              the normal build, in build/test (preset "test")
 #   scripts/test.sh --sanitize   AddressSanitizer and UndefinedBehaviorSanitizer, in build/asan
+# Both build with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build/test
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+preset=test
 case "${1:-}" in
   "") ;;
-  --sanitize)
-    build=build/asan
-    flags+=(-DCONSOLE_SANITIZE=ON)
-    ;;
+  --sanitize) preset=asan ;;
   *)
     echo "usage: scripts/test.sh [--sanitize]" >&2
     exit 2
@@ -31,6 +28,6 @@ command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
 source scripts/install-missing.sh
 
 jobs=$(nproc)
-cmake -S . -B "$build" "${flags[@]}" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic"
-cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j "$jobs"
+ctest --preset "$preset" -j "$jobs"
