@@ -8,8 +8,10 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "break_flag.h"
 #include "charset.h"
 #include "console_release.h"
+#include "file_wait.h"
 #include "locale_codeset.h"
 #include "run_again.h"
 #include "text_console.h"
@@ -55,6 +57,12 @@ void AttachConsole() {
   static const TerminalCharset* charset = new TerminalCharset(CharsetNamed(LocaleCodeset()));
   g_console = new TextConsole(terminal, EndProcess, *charset);
   std::atexit(ReleaseConsole);
+}
+
+void ActOnPendingBreak() {
+  // An empty write is a write operation all the same: its end acts on the
+  // flag, and that path alone writes "^C" and ends.
+  if (g_console != nullptr && BreakPending()) g_console->Write({});
 }
 
 void ClearScreen() { Console().Clear(); }

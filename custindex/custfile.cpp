@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "file_wait.h"
 #include "io_status.h"
 
 CustomerFile::~CustomerFile() {
@@ -14,7 +15,7 @@ CustomerFile::~CustomerFile() {
 }
 
 int CustomerFile::Open(const char* path) {
-  int fd = open(path, O_RDWR | O_CLOEXEC | O_NOCTTY);
+  int fd = RetryInterrupted([path] { return open(path, O_RDWR | O_CLOEXEC | O_NOCTTY); });
   if (fd < 0) return StatusFromErrno(errno);
   // A file with no write permission at all is read-only, and refused as
   // such even for root, whom the kernel would let write it.
@@ -45,11 +46,9 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
       continue;
     }
     std::size_t want = at == block_end ? kReadOnBlock : kJumpBlock;
-    ssize_t n = pread(fd_, block_, want, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return StatusFromErrno(errno);
-    }
+    ActOnPendingBreak();
+    ssize_t n = RetryInterrupted([&] { return pread(fd_, block_, want, at); });
+    if (n < 0) return StatusFromErrno(errno);
     block_start_ = at;
     block_size_ = static_cast<std::size_t>(n);
     if (n == 0) break;
@@ -78,6 +77,7 @@ int CustomerFile::Close() {
   int fd = fd_;
   fd_ = -1;
   block_size_ = 0;
-  if (close(fd) != 0) return StatusFromErrno(errno);
+  // Closed even when a signal interrupted the close (Linux): no failure.
+  if (close(fd) != 0 && errno != EINTR) return StatusFromErrno(errno);
   return io_status::kOk;
 }

@@ -69,6 +69,14 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   _exit(127);
 }
 
+// A process's state letter (R, S, T...), or 0 when it cannot be read.
+char StateOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t name_end = all.rfind(')');  // the state follows the command name
+  return name_end != std::string::npos && name_end + 2 < all.size() ? all[name_end + 2] : 0;
+}
+
 volatile sig_atomic_t g_foreground_asked = 0;
 void OnForegroundAsked(int) { g_foreground_asked = 1; }
 
@@ -343,17 +351,30 @@ termios PtySession::Settings() const {
 
 void PtySession::BringToForeground() { kill(pid_, SIGUSR1); }
 
-bool PtySession::JobStopped() const {
-  // The program is the child of the small shell, or this session's child.
+pid_t PtySession::ProgramPid() const {
   pid_t job = pid_;
   std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
                          "/children");
   children >> job;
-  std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::size_t name_end = all.rfind(')');  // the state follows the command name
-  return name_end != std::string::npos && name_end + 2 < all.size() && all[name_end + 2] == 'T';
+  return job;
 }
+
+bool PtySession::WaitUntilBlockedIn(long system_call, std::chrono::milliseconds bound) const {
+  auto deadline = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    pid_t program = ProgramPid();
+    // Sleeping, and "syscall" names the call it sleeps in first ("running"
+    // while it runs).
+    std::ifstream call("/proc/" + std::to_string(program) + "/syscall");
+    long number = -1;
+    if (StateOf(program) == 'S' && call >> number && number == system_call) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    timespec pause{0, 1000000};  // a millisecond between looks
+    nanosleep(&pause, nullptr);
+  }
+}
+
+bool PtySession::JobStopped() const { return StateOf(ProgramPid()) == 'T'; }
 
 bool PtySession::AutowrapOn() const {
   std::size_t off = output_.rfind("\x1b[?7l");

@@ -100,6 +100,10 @@ class PtySession {
   bool AutowrapOn() const;
 
   pid_t pid() const { return pid_; }
+  /// Waits until the program sleeps in the given system call (an open that
+  /// waits, or a write to a full terminal), without reading the terminal
+  /// meanwhile. False when the bound ran out first.
+  bool WaitUntilBlockedIn(long system_call, std::chrono::milliseconds bound = kDefaultBound) const;
   /// Whether the program is stopped now.
   bool JobStopped() const;
   /// Gives a background job the terminal and continues it, as "fg" does.
@@ -107,6 +111,8 @@ class PtySession {
 
  private:
   bool Pump(std::chrono::milliseconds wait);
+  // The program itself: this session's child, or the small shell's child.
+  pid_t ProgramPid() const;
   static int OnBell(void* user);
   static int OnPushLine(int columns, const void* cells, void* user);
 

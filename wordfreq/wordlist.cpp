@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "file_wait.h"
 #include "io_status.h"
 
 namespace {
@@ -19,7 +20,7 @@ WordListFile::~WordListFile() {
 }
 
 int WordListFile::Open(const char* path) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  int fd = RetryInterrupted([path] { return open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY); });
   if (fd < 0) return StatusFromErrno(errno);
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -37,19 +38,18 @@ int WordListFile::Open(const char* path) {
 int WordListFile::Refill(int& byte) {
   byte = kEndOfData;
   next_ = filled_ = 0;
-  while (!at_file_end_) {
-    ssize_t n = read(fd_, buffer_, kBufferSize);
-    if (n > 0) {
-      filled_ = static_cast<std::size_t>(n);
-      byte = buffer_[0];
-      return io_status::kOk;
-    }
-    if (n == 0) {
-      at_file_end_ = true;
-    } else if (errno != EINTR) {
-      return StatusFromErrno(errno);
-    }
+  if (at_file_end_) return io_status::kOk;
+  // A load that never ends (a list that is endless, or huge) still ends
+  // at once on Ctrl-Break.
+  ActOnPendingBreak();
+  ssize_t n = RetryInterrupted([this] { return read(fd_, buffer_, kBufferSize); });
+  if (n < 0) return StatusFromErrno(errno);
+  if (n == 0) {
+    at_file_end_ = true;
+    return io_status::kOk;
   }
+  filled_ = static_cast<std::size_t>(n);
+  byte = buffer_[0];
   return io_status::kOk;
 }
 
@@ -99,6 +99,8 @@ int WordListFile::AtEndOfWords(bool& at_end) {
 int WordListFile::Close() {
   int fd = fd_;
   fd_ = -1;
-  if (close(fd) != 0) return StatusFromErrno(errno);
+  // Linux has closed the descriptor even when a signal interrupted the
+  // close: that is no failure, and closing again could hit another file.
+  if (close(fd) != 0 && errno != EINTR) return StatusFromErrno(errno);
   return io_status::kOk;
 }

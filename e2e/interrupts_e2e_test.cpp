@@ -1,0 +1,103 @@
+// Signals that come while a file operation waits or a load runs long: the
+// wait goes on, and Ctrl-Break ends the program there as at a screen write.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+
+namespace {
+
+// The screen after Ctrl-Break during the load: the cleared screen, "^C"
+// and a line end; no report, the terminal as it was found.
+void ExpectBreakDuringLoad(ProgramRun& run) {
+  std::optional<int> status = run.session->WaitForExit(std::chrono::seconds(5));
+  ASSERT_TRUE(status) << "still loading after Ctrl-C\n" << run.session->Text();
+  EXPECT_EQ(ExitCode(*status), 255);
+  EXPECT_EQ(run.session->Row(0), "^C");
+  EXPECT_EQ(run.session->Cursor(), std::make_pair(1, 0));
+  EXPECT_EQ(run.Stdout(), "");
+  run.ExpectTerminalGivenBack();
+}
+
+// Gives the waiting program a writer and the words it reads.
+void WriteToFifo(const std::filesystem::path& fifo, std::string_view words) {
+  int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, words.data(), words.size()), static_cast<ssize_t>(words.size()));
+  close(fd);
+}
+
+TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
+  enum Event { kCtrlC, kResize, kStopAndContinue };
+  struct Case {
+    const char* name;
+    Event event;
+  };
+  const Case kCases[] = {
+      {"ctrl-c ends the program", kCtrlC},
+      {"a resize is taken and the open waits on", kResize},
+      {"a stop and continue are honoured and the open waits on", kStopAndContinue},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Launch launch;
+    launch.job_control = c.event == kStopAndContinue;
+    ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", std::nullopt, launch);
+    std::filesystem::path fifo = run.dir.path() / "WORDS.DAT";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_TRUE(run.session->WaitUntilBlockedIn(SYS_openat)) << run.session->Text();
+    switch (c.event) {
+      case kCtrlC:
+        run.session->Type("\x03");
+        ExpectBreakDuringLoad(run);
+        continue;
+      case kResize:
+        run.session->Resize(25, 15);
+        break;
+      case kStopAndContinue:
+        run.session->Signal(SIGTSTP);
+        ASSERT_TRUE(run.session->WaitUntil([&] {
+          return run.session->JobStopped() &&
+                 SameSettings(run.session->Settings(), run.session->initial_settings()) &&
+                 run.session->AutowrapOn();
+        })) << run.session->Text();
+        run.session->Signal(SIGCONT);
+        ASSERT_TRUE(run.session->WaitUntil(
+            [&] { return (run.session->Settings().c_lflag & ICANON) == 0 && !run.session->AutowrapOn(); }));
+        break;
+    }
+    ASSERT_TRUE(run.session->WaitUntilBlockedIn(SYS_openat)) << "the open did not wait on";
+    WriteToFifo(fifo, "w\r\n");
+    ASSERT_TRUE(run.session->WaitForText(c.event == kResize ? "(y/n)" : kQuestion)) << run.session->Text();
+    if (c.event == kResize) {
+      EXPECT_EQ(run.Rows(0, 2), (std::vector<std::string>{"Word     Ocurre", "nces"}));
+    } else {
+      EXPECT_EQ(run.session->Row(2), "w          1");
+    }
+    run.session->Type("n\r");
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_EQ(run.Stdout(), "");
+    run.ExpectTerminalGivenBack();
+  }
+}
+
+TEST(InterruptsE2E, CtrlCEndsAnEndlessLoad) {
+  // /dev/zero is only read: an endless first line of zero bytes.
+  ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", std::nullopt);
+  std::filesystem::create_symlink("/dev/zero", run.dir.path() / "WORDS.DAT");
+  ASSERT_TRUE(run.session->WaitUntil([&] {
+    return run.session->output().find("\x1b[2J") != std::string::npos;
+  })) << run.session->Text();
+  run.session->Type("\x03");
+  ExpectBreakDuringLoad(run);
+}
+
+}  // namespace
