@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 
 #include "break_flag.h"
 #include "charset.h"
@@ -16,6 +17,7 @@
 #include "run_again.h"
 #include "text_console.h"
 #include "tty_terminal.h"
+#include "uncaught_stop.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ void ReleaseConsole() {
 void AttachConsole() {
   if (g_console != nullptr) return;
   FillClosedStandardStreams();
+  std::set_terminate(StopOnUncaughtException);
   TtyTerminal& terminal = TtyTerminal::Attach();
   // Never destroyed: they must outlive every way out, the atexit hook included.
   static const TerminalCharset* charset = new TerminalCharset(CharsetNamed(LocaleCodeset()));

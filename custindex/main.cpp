@@ -1,3 +1,14 @@
-#include "custindex_program.h"
+#include <new>
 
-int main() { return RunCustindex(); }
+#include "console.h"
+#include "custindex_program.h"
+#include "io_status.h"
+
+int main() {
+  // Any allocation that fails, the console's own included, ends here.
+  try {
+    return RunCustindex();
+  } catch (const std::bad_alloc&) {
+    FailureStop(io_status::kNoMemory, Location{0x2000, 0x00F0});
+  }
+}

@@ -1,3 +1,14 @@
+#include <new>
+
+#include "console.h"
+#include "io_status.h"
 #include "wordfreq_program.h"
 
-int main() { return RunWordfreq(); }
+int main() {
+  // Any allocation that fails, the console's own included, ends here.
+  try {
+    return RunWordfreq();
+  } catch (const std::bad_alloc&) {
+    FailureStop(io_status::kNoMemory, Location{0x1000, 0x00F0});
+  }
+}
