@@ -7,18 +7,28 @@
 //
 // Sequences this file sends (the screen model sends the rest):
 //   ESC [ ? 7 l    autowrap off while attached: the screen model wraps
-//   ESC [ ? 7 h    autowrap on again, at every end
+//   ESC [ ? 7 h    autowrap on again, at every end and stop
 //
-// Signals:
-//   SIGINT          Ctrl-Break: the handler only sets the break flag. It is
-//                   installed without SA_RESTART so that a key read wakes.
+// Signals (every handler is installed without SA_RESTART, so that a wait
+// wakes; file code tries an interrupted operation again):
+//   SIGINT          Ctrl-Break: the handler only sets the break flag.
 //   SIGWINCH        notes that the window changed size.
-//   SIGTERM, SIGHUP give the terminal back, then end by that signal.
+//   SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGABRT, SIGXCPU,
+//   SIGXFSZ, SIGPWR, SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT and the real-time
+//   signals: every signal whose default action ends the process gives the
+//   terminal back, then ends it by that signal.
+//   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS
+//                   faults: the same, on a stack of their own, so that even
+//                   an overflowed stack gives the terminal back.
 //   SIGTSTP, SIGTTIN, SIGTTOU
 //                   give the terminal back before stopping; raw mode again
 //                   when the process continues.
 //   SIGPIPE         ignored, so that a failure report to a closed pipe still
 //                   ends with the failure code.
+// An end or a stop that comes while Send is handing bytes over is only
+// noted; Send finishes the bytes up to the next glyph boundary and acts on
+// it there, so that our own sequences never land inside a glyph or an
+// escape sequence that a partial write had begun.
 #include "tty_terminal.h"
 
 #include <fcntl.h>
@@ -34,20 +44,36 @@
 #include <cstring>
 
 #include "break_flag.h"
+#include "sequence_boundary.h"
 
 namespace {
 
 constexpr char kAutowrapOff[] = "\x1b[?7l";
 constexpr char kAutowrapOn[] = "\x1b[?7h";
 
+// How long the way out or back waits for a terminal that takes nothing
+// (one that nobody reads) before it leaves its bytes unsent.
+constexpr int kQuietWaitMs = 1000;
+
 int g_fd = -1;
 termios g_saved{};
 volatile std::sig_atomic_t g_raw = 0;
 volatile std::sig_atomic_t g_resized = 0;
+// While Send hands bytes over: an end or stop signal noted for it to act on.
+volatile std::sig_atomic_t g_sending = 0;
+volatile std::sig_atomic_t g_end_signal = 0;
+volatile std::sig_atomic_t g_stop_signal = 0;
 
-// Best effort and async-signal-safe: used on the way out.
+// The fault handlers' own stack.
+alignas(16) char g_fault_stack[32 * 1024];
+
+// Best effort and async-signal-safe: used on the way out and back.
 void SendQuietly(const char* bytes, std::size_t size) {
   while (size > 0) {
+    pollfd p{g_fd, POLLOUT, 0};
+    int ready = poll(&p, 1, kQuietWaitMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
     ssize_t n = write(g_fd, bytes, size);
     if (n > 0) {
       bytes += n;
@@ -82,25 +108,52 @@ void SetSettings(const termios& settings) {
   }
 }
 
+// Holds off signals while the terminal changes hands, so that an end
+// never comes between a setting and the flag that says it was made. The
+// stop signals may be let through: a job in the background must stop at
+// its first tcsetattr.
+sigset_t HoldSignals(bool but_stops) {
+  sigset_t held, old;
+  sigfillset(&held);
+  if (but_stops) {
+    sigdelset(&held, SIGTSTP);
+    sigdelset(&held, SIGTTIN);
+    sigdelset(&held, SIGTTOU);
+  }
+  sigprocmask(SIG_BLOCK, &held, &old);
+  return old;
+}
+
 void EnterRaw() {
+  sigset_t old = HoldSignals(true);
   // TCSANOW, not TCSAFLUSH: keys typed before the program started stay.
   SetSettings(RawFrom(g_saved));
   SendQuietly(kAutowrapOff, sizeof kAutowrapOff - 1);
   g_raw = 1;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void LeaveRaw() {
-  if (!g_raw) return;
-  g_raw = 0;
-  SendQuietly(kAutowrapOn, sizeof kAutowrapOn - 1);
-  SetSettings(g_saved);
+  sigset_t old = HoldSignals(false);
+  if (g_raw) {
+    g_raw = 0;
+    SendQuietly(kAutowrapOn, sizeof kAutowrapOn - 1);
+    SetSettings(g_saved);
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void Install(int sig, void (*handler)(int)) {
+// No SA_RESTART: a blocked read must wake. An ending handler blocks every
+// other signal while it runs, so that two ends never interleave.
+void Install(int sig, void (*handler)(int), bool block_all = false, int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake
+  if (block_all) {
+    sigfillset(&action.sa_mask);
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
+  action.sa_flags = flags;
   sigaction(sig, &action, nullptr);
 }
 
@@ -115,13 +168,24 @@ void Install(int sig, void (*handler)(int)) {
   _exit(128 + sig);
 }
 
-void OnInterrupt(int) { NoteBreak(); }
-void OnResize(int) { g_resized = 1; }
-
-void OnTerminate(int sig) {
+[[noreturn]] void EndBy(int sig) {
   LeaveRaw();
   DieBy(sig);
 }
+
+void OnInterrupt(int) { NoteBreak(); }
+void OnResize(int) { g_resized = 1; }
+
+void OnEnd(int sig) {
+  if (g_sending) {
+    g_end_signal = sig;
+    return;
+  }
+  EndBy(sig);
+}
+
+// Never put off: returning would run the faulting instruction again.
+void OnFault(int sig) { EndBy(sig); }
 
 void OnStop(int sig);
 
@@ -131,8 +195,8 @@ void InstallStopHandlers() {
   Install(SIGTTOU, OnStop);
 }
 
-void OnStop(int sig) {
-  int saved_errno = errno;
+// From the handler, or from Send at a boundary.
+void StopBy(int sig) {
   bool was_raw = g_raw != 0;
   LeaveRaw();
   signal(sig, SIG_DFL);
@@ -145,7 +209,42 @@ void OnStop(int sig) {
   InstallStopHandlers();
   if (was_raw) EnterRaw();
   g_resized = 1;  // the window may have changed meanwhile
+}
+
+void OnStop(int sig) {
+  if (g_sending) {
+    g_stop_signal = sig;
+    return;
+  }
+  int saved_errno = errno;
+  StopBy(sig);
   errno = saved_errno;
+}
+
+void InstallEndHandlers() {
+  constexpr int kEnding[] = {SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,  SIGABRT,
+                             SIGXCPU, SIGXFSZ, SIGPWR,    SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT};
+  for (int sig : kEnding) Install(sig, OnEnd, true);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnEnd, true);
+  stack_t own{};
+  own.ss_sp = g_fault_stack;
+  own.ss_size = sizeof g_fault_stack;
+  sigaltstack(&own, nullptr);
+  constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+  for (int sig : kFaults) Install(sig, OnFault, true, SA_ONSTACK);
+}
+
+// Send was told of an end or a stop after sent bytes went out: finishes
+// the glyph or sequence they may have cut, then ends, or stops and returns
+// where sending goes on.
+std::size_t ActAtBoundary(std::string_view bytes, std::size_t sent) {
+  std::size_t boundary = NextSequenceBoundary(bytes, sent);
+  SendQuietly(bytes.data() + sent, boundary - sent);
+  if (g_end_signal != 0) EndBy(g_end_signal);
+  int sig = g_stop_signal;
+  g_stop_signal = 0;
+  StopBy(sig);
+  return boundary;
 }
 
 // The terminal is gone (end of file or EIO): end at once, as on SIGHUP,
@@ -169,8 +268,7 @@ TtyTerminal& TtyTerminal::Attach() {
   signal(SIGPIPE, SIG_IGN);
   Install(SIGINT, OnInterrupt);
   Install(SIGWINCH, OnResize);
-  Install(SIGTERM, OnTerminate);
-  Install(SIGHUP, OnTerminate);
+  InstallEndHandlers();
   InstallStopHandlers();
   EnterRaw();
   static TtyTerminal terminal;
@@ -182,23 +280,24 @@ void TtyTerminal::Release() {
 }
 
 void TtyTerminal::Send(std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    ssize_t n = write(g_fd, data, size);
+  g_sending = 1;
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t n = write(g_fd, bytes.data() + sent, bytes.size() - sent);
     if (n > 0) {
-      data += n;
-      size -= static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
       pollfd p{g_fd, POLLOUT, 0};
       poll(&p, 1, -1);
-      continue;
+    } else if (!(n < 0 && errno == EINTR)) {
+      g_sending = 0;
+      HangUp();
     }
-    HangUp();
+    if (g_end_signal != 0 || g_stop_signal != 0) sent = ActAtBoundary(bytes, sent);
   }
+  g_sending = 0;
+  // Noted after the last look: every byte is out, which is a boundary.
+  if (g_end_signal != 0 || g_stop_signal != 0) ActAtBoundary(bytes, bytes.size());
 }
 
 std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {

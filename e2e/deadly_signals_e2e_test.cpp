@@ -1,0 +1,108 @@
+// Every signal that ends the program gives the terminal back first, and
+// neither an end nor a stop cuts a glyph the program was writing.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+
+namespace {
+
+constexpr char kAutowrapOn[] = "\x1b[?7h";
+constexpr char kReplacementGlyph[] = "\xEF\xBF\xBD";  // what a terminal shows for a broken glyph
+
+Launch WithoutCoreDumps(Launch launch = {}) {
+  launch.limits.emplace_back(RLIMIT_CORE, 0);
+  return launch;
+}
+
+TEST(DeadlySignalsE2E, EachEndsTheProgramByItselfWithTheTerminalGivenBack) {
+  std::vector<int> signals = {SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGABRT, SIGXCPU,
+                              SIGXFSZ, SIGPWR,    SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT,
+                              SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,
+                              SIGRTMIN, SIGRTMAX};
+  for (int sig : signals) {
+    SCOPED_TRACE(strsignal(sig));
+    ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", WithoutCoreDumps());
+    ASSERT_TRUE(run.session->WaitForText(kQuestion)) << run.session->Text();
+    run.session->Signal(sig);
+    std::optional<int> status = run.session->WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(EndingSignal(*status), sig);
+    run.ExpectTerminalGivenBack();
+    EXPECT_EQ(run.session->Cursor(), std::make_pair(4, 30));  // nothing written on the way out
+    EXPECT_EQ(run.Stdout(), "");
+  }
+}
+
+// Distinct words made only of bytes whose glyphs are three bytes long in
+// UTF-8 (box drawing and shades), so that a write cut anywhere is likely
+// to cut a glyph: a report far longer than the terminal takes at once.
+std::string WordsOfWideGlyphs() {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> byte(0xB0, 0xDF);
+  std::string words;
+  for (int i = 0; i < 20000; ++i) {
+    for (int j = 0; j < 10; ++j) words += static_cast<char>(byte(random));
+    words += "\r\n";
+  }
+  return words;
+}
+
+// The bytes before the autowrap sequence at `at` end with a whole glyph,
+// and the screen shows no broken one.
+void ExpectWholeGlyphBefore(const PtySession& session, std::size_t at) {
+  ASSERT_NE(at, std::string::npos);
+  const std::string& out = session.output();
+  std::size_t lead = at;
+  while (lead > 0 && (static_cast<unsigned char>(out[lead - 1]) & 0xC0) == 0x80) --lead;
+  ASSERT_GT(lead, 0u);
+  auto first = static_cast<unsigned char>(out[lead - 1]);
+  std::size_t length = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+  EXPECT_EQ(at - (lead - 1), length) << "a glyph was cut by the terminal's own sequence";
+  EXPECT_EQ(session.Text().find(kReplacementGlyph), std::string::npos) << session.Text();
+}
+
+TEST(DeadlySignalsE2E, AnEndOrAStopDuringAWriteNeverSplitsAGlyph) {
+  const std::string words = WordsOfWideGlyphs();
+  struct Case {
+    const char* name;
+    int sig;
+  };
+  const Case kCases[] = {{"end", SIGTERM}, {"stop", SIGTSTP}};
+  // A write is cut at a random place each time: a few rounds of each.
+  constexpr int kRounds = 5;
+  for (const Case& c : kCases) {
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+      Launch launch = WithoutCoreDumps();
+      launch.job_control = c.sig == SIGTSTP;
+      ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", words, launch);
+      PtySession& session = *run.session;
+      ASSERT_TRUE(session.WaitUntil(
+          [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
+      // Nobody reads the terminal now: the program waits in a write.
+      ASSERT_TRUE(session.WaitUntilBlockedIn(SYS_write)) << session.Text();
+      session.Signal(c.sig);
+      if (c.sig == SIGTSTP) {
+        ASSERT_TRUE(session.WaitUntil([&] { return session.JobStopped() && session.AutowrapOn(); }));
+        ExpectWholeGlyphBefore(session, session.output().rfind(kAutowrapOn));
+        EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
+        continue;
+      }
+      std::optional<int> status = session.WaitForExit();
+      ASSERT_TRUE(status);
+      EXPECT_EQ(EndingSignal(*status), c.sig);
+      ExpectWholeGlyphBefore(session, session.output().rfind(kAutowrapOn));
+      run.ExpectTerminalGivenBack();
+    }
+  }
+}
+
+}  // namespace
