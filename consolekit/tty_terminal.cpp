@@ -25,10 +25,11 @@
 //                   when the process continues.
 //   SIGPIPE         ignored, so that a failure report to a closed pipe still
 //                   ends with the failure code.
-// An end or a stop that comes while Send is handing bytes over is only
-// noted; Send finishes the bytes up to the next glyph boundary and acts on
-// it there, so that our own sequences never land inside a glyph or an
-// escape sequence that a partial write had begun.
+// Send holds signals while it writes and lets them in only while it waits
+// for the terminal (the device is non-blocking for that). An end or a stop
+// that comes then is only noted; Send finishes the bytes up to the next
+// glyph boundary and acts on it there, so that our own sequences never
+// land inside a glyph or an escape sequence that a partial write had begun.
 #include "tty_terminal.h"
 
 #include <fcntl.h>
@@ -59,7 +60,7 @@ int g_fd = -1;
 termios g_saved{};
 volatile std::sig_atomic_t g_raw = 0;
 volatile std::sig_atomic_t g_resized = 0;
-// While Send hands bytes over: an end or stop signal noted for it to act on.
+// While Send waits for the terminal: an end or stop noted for it to act on.
 volatile std::sig_atomic_t g_sending = 0;
 volatile std::sig_atomic_t g_end_signal = 0;
 volatile std::sig_atomic_t g_stop_signal = 0;
@@ -78,7 +79,7 @@ void SendQuietly(const char* bytes, std::size_t size) {
     if (n > 0) {
       bytes += n;
       size -= static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
       continue;
     } else {
       return;
@@ -257,7 +258,9 @@ std::size_t ActAtBoundary(std::string_view bytes, std::size_t sent) {
 }  // namespace
 
 TtyTerminal& TtyTerminal::Attach() {
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking, so that Send waits for the terminal in ppoll, where it
+  // lets signals in (the description is ours alone: nobody else sees it).
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 || tcgetattr(fd, &g_saved) != 0) {
     int error = errno;
     std::fprintf(stderr, "%s: needs a terminal to run on: /dev/tty: %s\n",
@@ -280,24 +283,33 @@ void TtyTerminal::Release() {
 }
 
 void TtyTerminal::Send(std::string_view bytes) {
+  // Signals are held while bytes go out and come in only while Send waits
+  // for the terminal to take more, atomically, as in Receive: an end or a
+  // stop then finds Send between two writes, knowing how far it got, and
+  // can never slip in just before a write that then waits.
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
   g_sending = 1;
   std::size_t sent = 0;
   while (sent < bytes.size()) {
+    if (g_end_signal != 0 || g_stop_signal != 0) {
+      sent = ActAtBoundary(bytes, sent);
+      continue;
+    }
     ssize_t n = write(g_fd, bytes.data() + sent, bytes.size() - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EAGAIN) {
       pollfd p{g_fd, POLLOUT, 0};
-      poll(&p, 1, -1);
+      ppoll(&p, 1, nullptr, &old);
     } else if (!(n < 0 && errno == EINTR)) {
       g_sending = 0;
       HangUp();
     }
-    if (g_end_signal != 0 || g_stop_signal != 0) sent = ActAtBoundary(bytes, sent);
   }
   g_sending = 0;
-  // Noted after the last look: every byte is out, which is a boundary.
-  if (g_end_signal != 0 || g_stop_signal != 0) ActAtBoundary(bytes, bytes.size());
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {

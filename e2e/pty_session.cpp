@@ -367,7 +367,10 @@ bool PtySession::WaitUntilBlockedIn(long system_call, std::chrono::milliseconds 
     // while it runs).
     std::ifstream call("/proc/" + std::to_string(program) + "/syscall");
     long number = -1;
-    if (StateOf(program) == 'S' && call >> number && number == system_call) return true;
+    if (StateOf(program) == 'S' && call >> number &&
+        (system_call == kAnySystemCall || number == system_call)) {
+      return true;
+    }
     if (std::chrono::steady_clock::now() >= deadline) return false;
     timespec pause{0, 1000000};  // a millisecond between looks
     nanosleep(&pause, nullptr);

@@ -101,8 +101,10 @@ class PtySession {
 
   pid_t pid() const { return pid_; }
   /// Waits until the program sleeps in the given system call (an open that
-  /// waits, or a write to a full terminal), without reading the terminal
-  /// meanwhile. False when the bound ran out first.
+  /// waits, say), or in any with kAnySystemCall (with nobody reading, a
+  /// program that writes on ends up waiting for the terminal), without
+  /// reading the terminal meanwhile. False when the bound ran out first.
+  static constexpr long kAnySystemCall = -1;
   bool WaitUntilBlockedIn(long system_call, std::chrono::milliseconds bound = kDefaultBound) const;
   /// Whether the program is stopped now.
   bool JobStopped() const;
