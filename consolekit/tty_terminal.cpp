@@ -223,8 +223,8 @@ void OnStop(int sig) {
 }
 
 void InstallEndHandlers() {
-  constexpr int kEnding[] = {SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,  SIGABRT,
-                             SIGXCPU, SIGXFSZ, SIGPWR,    SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT};
+  constexpr int kEnding[] = {SIGTERM, SIGHUP, SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,   SIGABRT,
+                             SIGXCPU, SIGXFSZ, SIGPWR, SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT};
   for (int sig : kEnding) Install(sig, OnEnd, true);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnEnd, true);
   stack_t own{};

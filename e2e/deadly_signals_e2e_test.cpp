@@ -22,10 +22,11 @@ Launch WithoutCoreDumps(Launch launch = {}) {
 }
 
 TEST(DeadlySignalsE2E, EachEndsTheProgramByItselfWithTheTerminalGivenBack) {
-  std::vector<int> signals = {SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGABRT, SIGXCPU,
-                              SIGXFSZ, SIGPWR,    SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT,
-                              SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,
-                              SIGRTMIN, SIGRTMAX};
+  // SIGTERM and SIGHUP are tested with the other ways of ending.
+  const std::vector<int> signals = {
+      SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGABRT, SIGXCPU, SIGXFSZ,  SIGPWR,   SIGVTALRM, SIGPROF,
+      SIGIO,   SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,  SIGTRAP, SIGSYS, SIGRTMIN, SIGRTMAX,
+  };
   for (int sig : signals) {
     SCOPED_TRACE(strsignal(sig));
     ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", WithoutCoreDumps());
