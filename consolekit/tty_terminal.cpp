@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "break_flag.h"
 #include "sequence_boundary.h"
@@ -255,6 +256,20 @@ std::size_t ActAtBoundary(std::string_view bytes, std::size_t sent) {
   DieBy(SIGHUP);
 }
 
+timespec MonotonicNow() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
+
+// What is left until a deadline, none when it has passed.
+timespec TimeLeftUntil(timespec deadline) {
+  timespec now = MonotonicNow();
+  long long left_ns = (deadline.tv_sec - now.tv_sec) * 1'000'000'000LL + (deadline.tv_nsec - now.tv_nsec);
+  if (left_ns < 0) left_ns = 0;
+  return timespec{static_cast<time_t>(left_ns / 1'000'000'000), static_cast<long>(left_ns % 1'000'000'000)};
+}
+
 }  // namespace
 
 TtyTerminal& TtyTerminal::Attach() {
@@ -313,6 +328,11 @@ void TtyTerminal::Send(std::string_view bytes) {
 }
 
 std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
+  // The limit runs from the call, however many signals (a resize, say) wake
+  // the wait on the way: a lone Esc takes effect while a window is dragged.
+  timespec deadline = MonotonicNow();
+  deadline.tv_sec += timeout_ms / 1000;
+  deadline.tv_nsec += (timeout_ms % 1000) * 1000000L;
   sigset_t interrupt, old;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
@@ -326,7 +346,7 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
       return std::nullopt;
     }
     pollfd p{g_fd, POLLIN, 0};
-    timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    timespec limit = TimeLeftUntil(deadline);
     int ready = ppoll(&p, 1, timeout_ms < 0 ? nullptr : &limit, &old);
     int error = errno;
     sigprocmask(SIG_SETMASK, &old, nullptr);

@@ -4,6 +4,7 @@
 // arguments, what its standard input is, where its output goes, and limits.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -86,9 +87,15 @@ inline CustdatResult RunCustdat(const CustdatRun& run) {
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  // The inputs of the tests are small: they fit in the pipe at once.
+  // The inputs of the tests are small: they fit in the pipe at once. A
+  // command that ends without reading them (--help, a usage error) may be
+  // gone already: the write then fails instead of killing the test.
   if (run.input) {
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &old);
     [[maybe_unused]] ssize_t written = write(in[1], run.input->data(), run.input->size());
+    sigaction(SIGPIPE, &old, nullptr);
   }
   close(in[1]);
   CustdatResult result;

@@ -172,6 +172,25 @@ TEST(KeyboardE2E, TheHundredTwentySeventhCharacterIsIgnored) {
   EXPECT_EQ(w.ExitCode(), 0);
 }
 
+TEST(KeyboardE2E, ALoneEscTakesEffectWhileTheWindowKeepsChangingSize) {
+  Wordfreq w("w\r\n");
+  ASSERT_TRUE(w.AtQuestion());
+  w.session->Type("abc");
+  ASSERT_TRUE(w.Shows(std::string(kQuestion) + " abc"));
+  w.session->Type("\x1b");
+  // A resize every 10 ms, as while a window is dragged: each one wakes the
+  // wait for the rest of a sequence, which must still end 50 ms after the Esc.
+  bool erased = false;
+  for (int i = 0; i < 200 && !erased; ++i) {
+    w.session->Resize(25, i % 2 == 0 ? 79 : 80);
+    erased = w.session->WaitUntil([&] { return w.session->Cursor().second == kQuestionColumns; },
+                                  std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(erased) << w.session->Text();
+  w.session->Type("n\r");
+  EXPECT_EQ(w.ExitCode(), 0);
+}
+
 TEST(KeyboardE2E, CtrlDAndCtrlFBringBackThePreviousLine) {
   Wordfreq w("w\r\n");
   ASSERT_TRUE(w.AtQuestion());
