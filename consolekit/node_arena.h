@@ -1,58 +1,83 @@
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 #include <type_traits>
+#include <utility>
 
-/// Tree nodes for one pass, taken one at a time from large chunks and all
-/// released at once when the pass's tree is replaced. Allocation reports
-/// exhausted memory by returning null, so callers stop with their code
-/// instead of unwinding.
+/// The nodes of one pass's tree in one block of memory, in the order they
+/// were made, named by 32-bit index: half the size of a pointer, and the
+/// whole tree can be reordered in place. All are released at once when the
+/// pass's tree is replaced. Allocation reports exhausted memory by
+/// returning kNone, so callers stop with their code instead of unwinding.
+///
+/// The block grows by remapping its pages, which copies nothing and never
+/// holds two copies of the nodes at once.
 template <typename Node>
 class NodeArena {
-  static_assert(std::is_trivially_destructible_v<Node>, "nodes are released without destructors");
+  static_assert(std::is_trivially_copyable_v<Node>, "nodes are moved and released as bytes");
 
  public:
-  static constexpr std::size_t kNodesPerChunk = 4096;
+  using Index = std::uint32_t;
+  /// The link that holds no node.
+  static constexpr Index kNone = 0xFFFFFFFF;
 
   NodeArena() = default;
   NodeArena(const NodeArena&) = delete;
   NodeArena& operator=(const NodeArena&) = delete;
   ~NodeArena() { Release(); }
 
-  /// A value-initialised node, or null when no memory is left.
-  Node* Allocate() noexcept {
-    if (chunks_ == nullptr || used_ == kNodesPerChunk) {
-      void* memory = std::malloc(sizeof(Chunk));
-      if (memory == nullptr) return nullptr;
-      Chunk* chunk = static_cast<Chunk*>(memory);
-      chunk->next = chunks_;
-      chunks_ = chunk;
-      used_ = 0;
-    }
-    return ::new (&chunks_->nodes[used_++]) Node{};
+  /// The index of a new value-initialised node, or kNone when no memory is left.
+  Index Allocate() noexcept {
+    if (size_ == capacity_ && !Grow()) return kNone;
+    ::new (&nodes_[size_]) Node{};
+    return static_cast<Index>(size_++);
+  }
+
+  Node& operator[](Index i) { return nodes_[i]; }
+  const Node& operator[](Index i) const { return nodes_[i]; }
+  Node* data() { return nodes_; }
+  const Node* data() const { return nodes_; }
+  std::size_t size() const { return size_; }
+
+  void swap(NodeArena& other) noexcept {
+    std::swap(nodes_, other.nodes_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(bytes_, other.bytes_);
   }
 
   /// Gives every node back.
   void Release() noexcept {
-    while (chunks_ != nullptr) {
-      Chunk* next = chunks_->next;
-      std::free(chunks_);
-      chunks_ = next;
-    }
-    used_ = 0;
+    if (nodes_ != nullptr) munmap(nodes_, bytes_);
+    nodes_ = nullptr;
+    size_ = capacity_ = bytes_ = 0;
   }
 
  private:
-  struct Slot {
-    alignas(Node) unsigned char bytes[sizeof(Node)];
-  };
-  struct Chunk {
-    Chunk* next;
-    Slot nodes[kNodesPerChunk];
-  };
+  static constexpr std::size_t kFirstBytes = 64 * 1024;
 
-  Chunk* chunks_ = nullptr;
-  std::size_t used_ = 0;
+  bool Grow() noexcept {
+    if (capacity_ >= kNone) return false;  // every index is taken
+    // Half again each time: pages are only resident once written, but the
+    // address space (which a limit may bound) is taken at once.
+    std::size_t bytes = bytes_ == 0 ? kFirstBytes : (bytes_ + bytes_ / 2 + 4095) / 4096 * 4096;
+    void* grown = nodes_ == nullptr
+                      ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                      : mremap(nodes_, bytes_, bytes, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) return false;
+    nodes_ = static_cast<Node*>(grown);
+    bytes_ = bytes;
+    capacity_ = bytes / sizeof(Node);
+    if (capacity_ > kNone) capacity_ = kNone;
+    return true;
+  }
+
+  Node* nodes_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  std::size_t bytes_ = 0;
 };

@@ -1,29 +1,73 @@
 #pragma once
 
+#include <cstdint>
 #include <new>
 #include <vector>
 
 #include "io_status.h"
 
+/// The link of an index-linked tree that holds no node.
+inline constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
+
 /// Visits every node of a tree in ascending key order: left subtree, node,
-/// right subtree. Loops with a stack of its own instead of recursing, so a
-/// tree as deep as its number of nodes (sorted input) cannot overflow the
-/// process stack. Returns 0, or the no-stack-room code when that stack
-/// cannot grow.
+/// right subtree. The nodes live in one array and link to each other by
+/// index (left and right, kNoNode for none). Loops with a stack of its own
+/// instead of recursing, so a tree as deep as its number of nodes (sorted
+/// input) cannot overflow the process stack. Returns 0, or the
+/// no-stack-room code when that stack cannot grow.
 template <typename Node, typename Visit>
-int WalkInOrder(const Node* root, Visit&& visit) {
-  std::vector<const Node*> pending;
+int WalkInOrder(const Node* nodes, std::uint32_t root, Visit&& visit) {
+  std::vector<std::uint32_t> pending;
   try {
-    const Node* node = root;
-    while (node != nullptr || !pending.empty()) {
-      for (; node != nullptr; node = node->left) pending.push_back(node);
-      node = pending.back();
+    std::uint32_t at = root;
+    while (at != kNoNode || !pending.empty()) {
+      for (; at != kNoNode; at = nodes[at].left) pending.push_back(at);
+      at = pending.back();
       pending.pop_back();
-      visit(*node);
-      node = node->right;
+      visit(nodes[at]);
+      at = nodes[at].right;
     }
   } catch (const std::bad_alloc&) {
     return io_status::kNoStack;
   }
+  return io_status::kOk;
+}
+
+/// Links a tree over nodes that lie in ascending key order, giving exactly
+/// the tree that inserting them one by one, in the order of their first
+/// arrival, by the plain descent from the root would build. first(i) is
+/// node i's place in that arrival order (all different).
+///
+/// A node's parent in the descent is whichever of its nearest smaller and
+/// nearest larger earlier keys came later: the tree is the Cartesian tree
+/// of the key order by arrival, built in one pass with a stack holding its
+/// right spine. The left and right links of every node are set. Returns the
+/// root (kNoNode for no nodes) through root, and 0 or the no-stack-room
+/// code.
+template <typename Node, typename First>
+int LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::uint32_t& root) {
+  struct Spine {
+    std::uint32_t arrival;
+    std::uint32_t node;
+  };
+  std::vector<Spine> spine;
+  root = kNoNode;
+  try {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint32_t arrival = first(i);
+      std::uint32_t below = kNoNode;
+      while (!spine.empty() && spine.back().arrival > arrival) {
+        below = spine.back().node;
+        spine.pop_back();
+      }
+      nodes[i].left = below;
+      nodes[i].right = kNoNode;
+      if (!spine.empty()) nodes[spine.back().node].right = i;
+      spine.push_back({arrival, i});
+    }
+  } catch (const std::bad_alloc&) {
+    return io_status::kNoStack;
+  }
+  if (!spine.empty()) root = spine.front().node;
   return io_status::kOk;
 }

@@ -7,12 +7,13 @@
 #include "node_arena.h"
 #include "tree_walk.h"
 
-/// One indexed customer: the account number and where its record is.
+/// One indexed customer: the account number and where its record is. The
+/// links are indices into the tree's node array.
 struct AccountNode {
-  std::int16_t account;
   std::int64_t recordNumber;  // 0-based; wide enough for any file
-  AccountNode* left;
-  AccountNode* right;
+  std::uint32_t left;
+  std::uint32_t right;
+  std::int16_t account;
 };
 
 enum class InsertOutcome {
@@ -24,23 +25,35 @@ enum class InsertOutcome {
 /// The index of one pass: an unbalanced binary search tree keyed by the
 /// signed account number, its shape fixed by the order of the records.
 ///
-/// Beside the tree it keeps which accounts are indexed and their nodes, so
-/// a new key is attached without a descent: its place in the plain descent
-/// is always the empty link between its nearest smaller and nearest larger
-/// key (the right link of the smaller or the left link of the larger; in a
-/// binary search tree exactly one of the two is empty). The tree is the
-/// very one the descent builds, and no order of records makes it slow.
+/// That shape is decided by the accounts and the order in which they came,
+/// so the tree is linked once all records are read. While reading, a
+/// bitmap of the 65,536 account numbers tells a duplicate at once, and a
+/// new account gets its node then. Build lays the nodes out in account
+/// order (the bitmap read from its low end is that order) and links them
+/// in one pass (LinkByArrival): exactly the tree of the plain descent,
+/// whose in-order walk reads memory from front to back.
 class AccountTree {
  public:
   AccountTree() = default;
   AccountTree(const AccountTree&) = delete;
   AccountTree& operator=(const AccountTree&) = delete;
 
-  const AccountNode* root() const { return root_; }
-
   /// Indexes the record's account with its record number, unless that
   /// account is indexed already.
   InsertOutcome InsertAccount(const CustomerRecord& record, std::int64_t recordNumber);
+
+  /// Orders and links the tree; after it the walk sees every account.
+  /// Returns 0, the no-memory code or the no-stack-room code.
+  int Build();
+
+  /// Visits the nodes in ascending account order (after Build).
+  template <typename Visit>
+  int WalkInOrder(Visit&& visit) const {
+    return ::WalkInOrder(nodes_.data(), root_, visit);
+  }
+
+  std::uint32_t root() const { return root_; }
+  const AccountNode* nodes() const { return nodes_.data(); }
 
   /// Drops every node: the next insert starts a new tree.
   void Clear();
@@ -51,13 +64,11 @@ class AccountTree {
 
   static int Slot(std::int16_t account) { return account + 32768; }
   bool Present(int slot) const { return (present_[slot >> 6] >> (slot & 63)) & 1; }
-  int Below(int slot) const;  // nearest present slot below, or -1
-  int Above(int slot) const;  // nearest present slot above, or -1
 
-  AccountNode* root_ = nullptr;
+  std::uint32_t root_ = kNoNode;
   NodeArena<AccountNode> nodes_;
-  // Made on the first insert of a pass; released with the tree.
-  std::unique_ptr<AccountNode*[]> by_slot_;
+  // The node of each indexed account, by slot. Made on the first insert of
+  // a pass; released with the tree.
+  std::unique_ptr<std::uint32_t[]> by_slot_;
   std::uint64_t present_[kWords] = {};
-  std::uint64_t summary_[kWords / 64] = {};  // which words of present_ are non-zero
 };

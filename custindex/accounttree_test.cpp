@@ -46,15 +46,20 @@ void FreeIteratively(std::unique_ptr<PlainNode> root) {
   }
 }
 
-template <typename Node>
-std::string Shape(const Node* root) {
-  return TreeShape(root, [](const Node& node) { return std::to_string(node.account); });
+std::string Shape(const PlainNode* root) {
+  return TreeShape(root, [](const PlainNode& node) { return std::to_string(node.account); });
 }
 
-// (account, record number) in walk order.
-std::vector<std::pair<int, std::int64_t>> Walk(const AccountTree& tree) {
+std::string Shape(const AccountTree& tree) {
+  return IndexTreeShape(tree.nodes(), tree.root(), kNoNode,
+                        [](const AccountNode& node) { return std::to_string(node.account); });
+}
+
+// (account, record number) in walk order, once the tree is built.
+std::vector<std::pair<int, std::int64_t>> Walk(AccountTree& tree) {
+  EXPECT_EQ(tree.Build(), 0);
   std::vector<std::pair<int, std::int64_t>> nodes;
-  EXPECT_EQ(WalkInOrder(tree.root(), [&](const AccountNode& node) {
+  EXPECT_EQ(tree.WalkInOrder([&](const AccountNode& node) {
               nodes.emplace_back(node.account, node.recordNumber);
             }),
             0);
@@ -106,10 +111,15 @@ TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
   std::vector<int> few_with_repeats;
   std::mt19937 pick(3);
   for (int i = 0; i < 5000; ++i) few_with_repeats.push_back(static_cast<int>(pick() % 300) - 150);
+  std::vector<int> halves(random.begin(), random.begin() + 3000);
+  std::sort(halves.begin(), halves.end());
+  std::vector<int> second(random.begin() + 3000, random.begin() + 6000);
+  std::sort(second.begin(), second.end());
+  halves.insert(halves.end(), second.begin(), second.end());
 
   const std::pair<const char*, const std::vector<int>*> kOrders[] = {
       {"ascending", &ascending}, {"descending", &descending}, {"random", &random},
-      {"zigzag", &zigzag},       {"repeats", &few_with_repeats}};
+      {"zigzag", &zigzag},       {"repeats", &few_with_repeats}, {"two sorted halves", &halves}};
   for (const auto& [name, order] : kOrders) {
     SCOPED_TRACE(name);
     AccountTree tree;
@@ -120,7 +130,12 @@ TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
     }
     auto walk = Walk(tree);
     EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end()));
-    EXPECT_EQ(Shape(tree.root()), Shape(plain.get()));
+    EXPECT_EQ(Shape(tree), Shape(plain.get()));
+    // The nodes lie in account order: the walk reads them front to back.
+    const AccountNode* expected = tree.nodes();
+    bool in_place = true;
+    ASSERT_EQ(tree.WalkInOrder([&](const AccountNode& node) { in_place = in_place && &node == expected++; }), 0);
+    EXPECT_TRUE(in_place);
     FreeIteratively(std::move(plain));
   }
 }
@@ -132,13 +147,15 @@ TEST(AccountTreeTest, ChainsHaveTheShapeOfTheirOrder) {
     up.InsertAccount(Account(i), i);
     down.InsertAccount(Account(-i), i);
   }
+  ASSERT_EQ(up.Build(), 0);
+  ASSERT_EQ(down.Build(), 0);
   int right_links = 0, left_links = 0;
-  for (const AccountNode* n = up.root(); n != nullptr; n = n->right) {
-    EXPECT_EQ(n->left, nullptr);
+  for (std::uint32_t n = up.root(); n != kNoNode; n = up.nodes()[n].right) {
+    EXPECT_EQ(up.nodes()[n].left, kNoNode);
     ++right_links;
   }
-  for (const AccountNode* n = down.root(); n != nullptr; n = n->left) {
-    EXPECT_EQ(n->right, nullptr);
+  for (std::uint32_t n = down.root(); n != kNoNode; n = down.nodes()[n].left) {
+    EXPECT_EQ(down.nodes()[n].right, kNoNode);
     ++left_links;
   }
   EXPECT_EQ(right_links, 1000);
@@ -148,8 +165,9 @@ TEST(AccountTreeTest, ChainsHaveTheShapeOfTheirOrder) {
 TEST(AccountTreeTest, ClearStartsANewTree) {
   AccountTree tree;
   tree.InsertAccount(Account(5), 0);
+  ASSERT_EQ(tree.Build(), 0);
   tree.Clear();
-  EXPECT_EQ(tree.root(), nullptr);
+  EXPECT_EQ(tree.root(), kNoNode);
   EXPECT_EQ(tree.InsertAccount(Account(5), 0), InsertOutcome::kIndexed);
 }
 

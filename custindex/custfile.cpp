@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "file_wait.h"
 #include "io_status.h"
@@ -29,6 +31,9 @@ int CustomerFile::Open(const char* path) {
   known_size_ = 0;
   block_start_ = 0;
   block_size_ = 0;
+  DropKept();
+  // Taken before the first read: any change after it shows in a later stamp.
+  if (!TakeStamp(stamp_)) stamp_ = Stamp{};
   return io_status::kOk;
 }
 
@@ -37,6 +42,14 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
   std::size_t got = 0;
   while (got < kCustomerRecordSize) {
     std::int64_t at = position_ + static_cast<std::int64_t>(got);
+    int status = io_status::kOk;
+    std::size_t kept = FromKept(at, bytes + got, kCustomerRecordSize - got, status);
+    if (status == io_status::kShortRead) break;
+    if (status != io_status::kOk) return status;
+    if (kept != 0) {
+      got += kept;
+      continue;
+    }
     std::int64_t block_end = block_start_ + static_cast<std::int64_t>(block_size_);
     if (at >= block_start_ && at < block_end) {
       std::size_t offset = static_cast<std::size_t>(at - block_start_);
@@ -45,7 +58,7 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
       got += take;
       continue;
     }
-    std::size_t want = at == block_end ? kReadOnBlock : kJumpBlock;
+    std::size_t want = at == block_end ? kBlock : kJumpBlock;
     ActOnPendingBreak();
     ssize_t n = RetryInterrupted([&] { return pread(fd_, block_, want, at); });
     if (n < 0) return StatusFromErrno(errno);
@@ -57,6 +70,46 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
   if (got < kCustomerRecordSize) return io_status::kShortRead;
   record = DecodeCustomerRecord(bytes);
   return io_status::kOk;
+}
+
+std::size_t CustomerFile::FromKept(std::int64_t at, unsigned char* out, std::size_t want, int& status) {
+  auto number = static_cast<std::size_t>(at / static_cast<std::int64_t>(kBlock));
+  auto offset = static_cast<std::size_t>(at % static_cast<std::int64_t>(kBlock));
+  bool have = number < kept_.size() && kept_[number];
+  if (!have || offset >= kept_size_[number]) {
+    if (!have) {
+      if (kept_count_ >= kMostKeptBlocks) return 0;
+      try {
+        if (number >= kept_.size()) {
+          kept_.resize(number + 1);
+          kept_size_.resize(number + 1);
+        }
+      } catch (const std::bad_alloc&) {
+        return 0;  // read through the one block instead
+      }
+      kept_[number].reset(new (std::nothrow) unsigned char[kBlock]);
+      if (!kept_[number]) return 0;
+      ++kept_count_;
+    }
+    // A block kept short at the file's end is read again: the file may have grown.
+    ActOnPendingBreak();
+    ssize_t n = RetryInterrupted([&] {
+      return pread(fd_, kept_[number].get(), kBlock, static_cast<off_t>(number * kBlock));
+    });
+    if (n < 0) {
+      status = StatusFromErrno(errno);
+      kept_size_[number] = 0;
+      return 0;
+    }
+    kept_size_[number] = static_cast<std::size_t>(n);
+    if (offset >= kept_size_[number]) {
+      status = io_status::kShortRead;
+      return 0;
+    }
+  }
+  std::size_t take = std::min(want, kept_size_[number] - offset);
+  std::memcpy(out, kept_[number].get() + offset, take);
+  return take;
 }
 
 bool CustomerFile::AtEnd() {
@@ -73,10 +126,34 @@ int CustomerFile::SeekRecord(std::int64_t n) {
   return io_status::kOk;
 }
 
+bool CustomerFile::TakeStamp(Stamp& stamp) const {
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) return false;
+  auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  stamp = {info.st_size, ns(info.st_mtim), ns(info.st_ctim)};
+  return true;
+}
+
+bool CustomerFile::Unchanged() {
+  Stamp now;
+  if (TakeStamp(now) && now == stamp_) return true;
+  DropKept();
+  block_size_ = 0;
+  stamp_ = now;
+  return false;
+}
+
+void CustomerFile::DropKept() {
+  kept_.clear();
+  kept_size_.clear();
+  kept_count_ = 0;
+}
+
 int CustomerFile::Close() {
   int fd = fd_;
   fd_ = -1;
   block_size_ = 0;
+  DropKept();
   // Closed even when a signal interrupted the close (Linux): no failure.
   if (close(fd) != 0 && errno != EINTR) return StatusFromErrno(errno);
   return io_status::kOk;

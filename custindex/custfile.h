@@ -2,15 +2,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "customer_record.h"
 
 /// The customer file, read in whole records. Every operation returns a
 /// status for CheckIo: 0, or a failure code.
 ///
-/// Reads go through a block of the file kept in memory, so that records
-/// next to each other cost one system call: large blocks while reading on,
-/// small ones after a jump. The block is dropped when the file is closed.
+/// Reads go through blocks of the file kept in memory: each block is read
+/// once per opening (the loading reads them all in turn), so that the names
+/// of the listing, in any order, cost no further system call. Unchanged
+/// tells whether the file is still as those blocks were read; when it is
+/// not, they are dropped and read afresh. Past a bound on memory, blocks
+/// are no longer kept and a read goes through one block: large while
+/// reading on, small after a jump. All is dropped when the file is closed.
 class CustomerFile {
  public:
   CustomerFile() = default;
@@ -29,16 +35,40 @@ class CustomerFile {
   bool AtEnd();
   /// Moves to record n.
   int SeekRecord(std::int64_t n);
+  /// True when the file's size and change times are those it had when the
+  /// kept blocks were read. Otherwise (or when they cannot be had) drops
+  /// every kept block, so that what is read next comes from the file.
+  bool Unchanged();
   int Close();
 
  private:
-  static constexpr std::size_t kReadOnBlock = 64 * 1024;
+  static constexpr std::size_t kBlock = 64 * 1024;
   static constexpr std::size_t kJumpBlock = 512;
+  static constexpr std::size_t kMostKeptBlocks = 256;  // 16 MiB
+
+  struct Stamp {
+    std::int64_t size = -1;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  bool TakeStamp(Stamp& stamp) const;
+  void DropKept();
+  // Copies what the kept block holds at offset at, up to want bytes,
+  // reading and keeping that block first while the bound allows. Returns
+  // the bytes copied; 0 with status 0 when the block is not kept, 0 with
+  // the short-read status when the file ends before at.
+  std::size_t FromKept(std::int64_t at, unsigned char* out, std::size_t want, int& status);
 
   int fd_ = -1;
   std::int64_t position_ = 0;
   std::int64_t known_size_ = 0;
+  Stamp stamp_;
+  std::vector<std::unique_ptr<unsigned char[]>> kept_;  // by block number
+  std::vector<std::size_t> kept_size_;
+  std::size_t kept_count_ = 0;
+  // The one block that reads go through once no more are kept.
   std::int64_t block_start_ = 0;  // file offset of block_[0]
   std::size_t block_size_ = 0;
-  unsigned char block_[kReadOnBlock];
+  unsigned char block_[kBlock];
 };

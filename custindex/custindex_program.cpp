@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "io_status.h"
+#include "line_batch.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ constexpr Location kFirstReadAt{kSegment, 0x0020};
 constexpr Location kFirstInsertAt{kSegment, 0x0028};
 constexpr Location kReadAt{kSegment, 0x0038};
 constexpr Location kInsertAt{kSegment, 0x0040};
+constexpr Location kBuildAt{kSegment, 0x0048};
 constexpr Location kSeekAt{kSegment, 0x0060};
 constexpr Location kNameReadAt{kSegment, 0x0068};
 constexpr Location kWalkAt{kSegment, 0x0070};
@@ -52,20 +54,87 @@ void LoadAccounts(CustomerFile& file, AccountTree& root, std::int64_t& recordCou
     ++recordCounter;
     Index(root, recordCounter, kInsertAt);
   }
+  CheckIo(root.Build(), kBuildAt);
 }
 
+namespace {
+
+// The listing's lines go out a batch at a time, their names taken from the
+// blocks the customer file keeps. Before a batch is handed over, the file
+// must still be as those blocks were read; if it is not, or a name could
+// not be read, the batch is made again from the file as it is now, and
+// then a failure stops the listing at its customer's line, as a read per
+// customer would.
+class Listing {
+ public:
+  explicit Listing(CustomerFile& file) : file_(file) {}
+
+  void Add(const AccountNode& node) {
+    batch_[batched_++] = &node;
+    if (!Compose(node)) {
+      Remake();
+    } else if (lines_.full() || batched_ == kMostBatched) {
+      HandOver();
+    }
+  }
+
+  void HandOver() {
+    if (!file_.Unchanged()) {
+      Remake();
+      return;
+    }
+    lines_.Send();
+    batched_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kMostBatched = 2048;
+
+  void Remake() {
+    file_.Unchanged();  // drops what the file has changed under
+    remaking_ = true;
+    lines_.Truncate(0);
+    for (std::size_t i = 0; i < batched_; ++i) Compose(*batch_[i]);
+    remaking_ = false;
+    lines_.Send();
+    batched_ = 0;
+  }
+
+  bool Compose(const AccountNode& node) {
+    lines_.Text("  ");
+    lines_.Number(node.recordNumber + 1);
+    lines_.Text("         ");
+    lines_.Number(node.account);
+    lines_.Text("           ");
+    if (!Read(file_.SeekRecord(node.recordNumber), kSeekAt)) return false;
+    if (!Read(file_.ReadNext(g_record), kNameReadAt)) return false;
+    lines_.Text(g_record.name);
+    lines_.LineEnd();
+    return true;
+  }
+
+  // A failure while remaking is final: the lines before it and this
+  // customer's line so far go out, then the report.
+  bool Read(int status, Location where) {
+    if (status == io_status::kOk) return true;
+    if (!remaking_) return false;
+    lines_.Send();
+    FailureStop(status, where);
+  }
+
+  CustomerFile& file_;
+  LineBatch lines_;
+  const AccountNode* batch_[kMostBatched];
+  std::size_t batched_ = 0;
+  bool remaking_ = false;
+};
+
+}  // namespace
+
 void ListAccounts(CustomerFile& file, const AccountTree& root) {
-  int status = WalkInOrder(root.root(), [&file](const AccountNode& node) {
-    WriteText("  ");
-    WriteNumber(node.recordNumber + 1);
-    WriteText("         ");
-    WriteNumber(node.account);
-    WriteText("           ");
-    CheckIo(file.SeekRecord(node.recordNumber), kSeekAt);
-    CheckIo(file.ReadNext(g_record), kNameReadAt);
-    WriteText(g_record.name);
-    WriteLineEnd();
-  });
+  Listing listing(file);
+  int status = root.WalkInOrder([&listing](const AccountNode& node) { listing.Add(node); });
+  listing.HandOver();
   CheckIo(status, kWalkAt);
 }
 

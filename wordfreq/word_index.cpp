@@ -8,19 +8,26 @@ namespace {
 constexpr std::size_t kInitialCapacity = 1024;
 }
 
-WordNode* WordIndex::Find(const Str10& word, std::uint64_t hash) const {
-  if (slots_ == nullptr) return nullptr;
+std::uint32_t WordIndex::Find(const Str10& word, std::uint64_t hash, const WordNode* nodes) const {
+  if (slots_ == nullptr) return kAbsent;
   for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-    WordNode* node = slots_[i];
-    if (node == nullptr || node->word == word) return node;
+    std::uint32_t slot = slots_[i];
+    if (slot == 0) return kAbsent;
+    if (nodes[slot - 1].word == word) return slot - 1;
   }
 }
 
-bool WordIndex::Add(WordNode* node, std::uint64_t hash) {
-  if ((size_ + 1) * 2 > mask_ + 1 && !Grow()) return false;
+void WordIndex::PrefetchNode(std::uint64_t hash, const WordNode* nodes) const {
+  if (slots_ == nullptr) return;
+  std::uint32_t slot = slots_[hash & mask_];
+  if (slot != 0) __builtin_prefetch(&nodes[slot - 1]);
+}
+
+bool WordIndex::Add(std::uint32_t index, std::uint64_t hash, const WordNode* nodes) {
+  if ((size_ + 1) * 2 > mask_ + 1 && !Grow(nodes)) return false;
   std::size_t i = hash & mask_;
-  while (slots_[i] != nullptr) i = (i + 1) & mask_;
-  slots_[i] = node;
+  while (slots_[i] != 0) i = (i + 1) & mask_;
+  slots_[i] = index + 1;
   ++size_;
   return true;
 }
@@ -32,18 +39,18 @@ void WordIndex::Clear() {
   size_ = 0;
 }
 
-bool WordIndex::Grow() {
+bool WordIndex::Grow(const WordNode* nodes) {
   std::size_t capacity = slots_ == nullptr ? kInitialCapacity : 2 * (mask_ + 1);
-  auto* grown = static_cast<WordNode**>(std::calloc(capacity, sizeof(WordNode*)));
+  auto* grown = static_cast<std::uint32_t*>(std::calloc(capacity, sizeof(std::uint32_t)));
   if (grown == nullptr) return false;
   std::size_t mask = capacity - 1;
   if (slots_ != nullptr) {
     for (std::size_t i = 0; i <= mask_; ++i) {
-      WordNode* node = slots_[i];
-      if (node == nullptr) continue;
-      std::size_t j = node->word.Hash() & mask;
-      while (grown[j] != nullptr) j = (j + 1) & mask;
-      grown[j] = node;
+      std::uint32_t slot = slots_[i];
+      if (slot == 0) continue;
+      std::size_t j = nodes[slot - 1].word.Hash() & mask;
+      while (grown[j] != 0) j = (j + 1) & mask;
+      grown[j] = slot;
     }
   }
   std::free(slots_);

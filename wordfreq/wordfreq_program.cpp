@@ -2,6 +2,7 @@
 
 #include "closing_notice.h"
 #include "console.h"
+#include "line_batch.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr Location kFirstInsertAt{kSegment, 0x0028};
 constexpr Location kAtEndAt{kSegment, 0x0030};
 constexpr Location kReadAt{kSegment, 0x0038};
 constexpr Location kInsertAt{kSegment, 0x0040};
+constexpr Location kBuildAt{kSegment, 0x0044};
 constexpr Location kCloseAt{kSegment, 0x0048};
 constexpr Location kWalkAt{kSegment, 0x0050};
 
@@ -47,16 +49,22 @@ void LoadWords(WordListFile& file, WordTree& root) {
     CheckIo(root.InsertWord(word), kInsertAt);
   }
   CheckIo(root.Flush(), kInsertAt);
+  CheckIo(root.Build(), kBuildAt);
   CheckIo(file.Close(), kCloseAt);
 }
 
 void PrintWords(const WordTree& root) {
-  int status = WalkInOrder(root.root(), [](const WordNode& node) {
-    WriteText(node.word);
-    WriteText("          ");
-    WriteNumber(node.count);
-    WriteLineEnd();
+  // Lines are composed a batch at a time; the nodes lie in word order, so
+  // the walk reads them from front to back.
+  LineBatch lines;
+  int status = root.WalkInOrder([&](const WordNode& node) {
+    lines.Text(node.word);
+    lines.Text("          ");
+    lines.Number(static_cast<std::int64_t>(root.Count(node)));
+    lines.LineEnd();
+    if (lines.full()) lines.Send();
   });
+  lines.Send();
   CheckIo(status, kWalkAt);
 }
 

@@ -1,19 +1,88 @@
 #include "wordtree.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
 #include "io_status.h"
 
-int WordTree::InsertWord(const Str10& word) {
+namespace {
+
+// The word order digit by digit: the ten bytes (zero behind the end of a
+// shorter word), then the length, so that a prefix sorts first.
+constexpr int kDigits = static_cast<int>(Str10::kCapacity) + 1;
+constexpr std::size_t kSmallRange = 32;
+
+unsigned Digit(const Str10& word, int digit) {
+  if (digit == kDigits - 1) return static_cast<unsigned>(word.size());
+  auto at = static_cast<std::size_t>(digit);
+  return at < word.size() ? static_cast<unsigned char>(word.view()[at]) : 0;
+}
+
+void InsertionSort(WordNode* nodes, std::size_t count) {
+  for (std::size_t i = 1; i < count; ++i) {
+    WordNode moving = nodes[i];
+    std::size_t j = i;
+    for (; j > 0 && moving.word < nodes[j - 1].word; --j) nodes[j] = nodes[j - 1];
+    nodes[j] = moving;
+  }
+}
+
+// In-place most-significant-digit radix sort (American flag sort): no
+// memory beyond a few counters per level, and at most eleven levels.
+void RadixSort(WordNode* nodes, std::size_t count, int digit) {
+  if (count <= kSmallRange || digit == kDigits) {
+    InsertionSort(nodes, count);
+    return;
+  }
+  std::size_t size[256] = {};
+  for (std::size_t i = 0; i < count; ++i) ++size[Digit(nodes[i].word, digit)];
+  std::size_t head[256];
+  std::size_t end[256];
+  std::size_t at = 0;
+  for (unsigned b = 0; b < 256; ++b) {
+    head[b] = at;
+    at += size[b];
+    end[b] = at;
+  }
+  for (unsigned b = 0; b < 256; ++b) {
+    while (head[b] < end[b]) {
+      WordNode moving = nodes[head[b]];
+      unsigned d;
+      while ((d = Digit(moving.word, digit)) != b) std::swap(moving, nodes[head[d]++]);
+      nodes[head[b]++] = moving;
+    }
+  }
+  std::size_t start = 0;
+  for (unsigned b = 0; b < 256; ++b) {
+    if (size[b] > 1) RadixSort(nodes + start, size[b], digit + 1);
+    start += size[b];
+  }
+}
+
+}  // namespace
+
+int WordTree::InsertWord(const Str10& word, std::uint64_t times) {
+  if (queued_ > 0) {
+    Queued& newest = queue_[(oldest_ + queued_ - 1) % kQueued];
+    if (newest.word == word) {
+      newest.times += times;
+      return io_status::kOk;
+    }
+  }
   std::uint64_t hash = word.Hash();
   index_.PrefetchSlot(hash);
   // Halfway through the queue its slot has arrived: fetch its node.
-  if (queued_ > kQueued / 2) index_.PrefetchNode(queue_[(oldest_ + kQueued / 2) % kQueued].hash);
+  if (queued_ > kQueued / 2) {
+    index_.PrefetchNode(queue_[(oldest_ + kQueued / 2) % kQueued].hash, nodes_.data());
+  }
   if (queued_ < kQueued) {
-    queue_[(oldest_ + queued_++) % kQueued] = {word, hash};
+    queue_[(oldest_ + queued_++) % kQueued] = {word, hash, times};
     return io_status::kOk;
   }
   Queued& oldest = queue_[oldest_];
-  int status = Apply(oldest.word, oldest.hash);
-  oldest = {word, hash};
+  int status = Apply(oldest);
+  oldest = {word, hash, times};
   oldest_ = (oldest_ + 1) % kQueued;
   return status;
 }
@@ -22,47 +91,76 @@ int WordTree::Flush() {
   for (; queued_ > 0; --queued_) {
     Queued& oldest = queue_[oldest_];
     oldest_ = (oldest_ + 1) % kQueued;
-    if (int status = Apply(oldest.word, oldest.hash)) return status;
+    if (int status = Apply(oldest)) return status;
   }
   return io_status::kOk;
 }
 
-int WordTree::Apply(const Str10& word, std::uint64_t hash) {
-  if (WordNode* known = index_.Find(word, hash)) {
-    ++known->count;
-    return io_status::kOk;
+int WordTree::Apply(const Queued& queued) {
+  std::uint32_t known = index_.Find(queued.word, queued.hash, nodes_.data());
+  if (known == WordIndex::kAbsent) {
+    known = nodes_.Allocate();
+    if (known == NodeArena<WordNode>::kNone) return io_status::kNoMemory;
+    nodes_[known].word = queued.word;
+    if (!index_.Add(known, queued.hash, nodes_.data())) return io_status::kNoMemory;
   }
-  WordNode* node = nodes_.Allocate();
-  if (node == nullptr) return io_status::kNoMemory;
-  node->word = word;
-  node->count = 1;
-  if (!index_.Add(node, hash)) return io_status::kNoMemory;
+  WordNode& node = nodes_[known];
+  std::uint64_t sum = node.count + queued.times;
+  node.count = static_cast<std::uint32_t>(sum);
+  if (sum >> 32 != 0) return Carry(node.word, sum >> 32);
+  return io_status::kOk;
+}
 
-  if (root_ == nullptr) {
-    root_ = leftmost_ = rightmost_ = node;
-  } else if (rightmost_->word < word) {
-    rightmost_->right = node;
-    rightmost_ = node;
-  } else if (word < leftmost_->word) {
-    leftmost_->left = node;
-    leftmost_ = node;
-  } else {
-    WordNode* at = root_;
-    for (;;) {
-      WordNode*& link = word < at->word ? at->left : at->right;
-      if (link == nullptr) {
-        link = node;
-        break;
-      }
-      at = link;
+int WordTree::Carry(const Str10& word, std::uint64_t carries) {
+  for (auto& [carried, times] : carries_) {
+    if (carried == word) {
+      times += carries;
+      return io_status::kOk;
     }
   }
+  try {
+    carries_.emplace_back(word, carries);
+  } catch (const std::bad_alloc&) {
+    return io_status::kNoMemory;
+  }
   return io_status::kOk;
+}
+
+std::uint64_t WordTree::Count(const WordNode& node) const {
+  std::uint64_t count = node.count;
+  for (const auto& [carried, times] : carries_) {
+    if (carried == node.word) count += times << 32;
+  }
+  return count;
+}
+
+int WordTree::Build() {
+  if (int status = Flush()) return status;
+  // The index has done its work; its memory goes before the tree is ordered.
+  index_.Clear();
+  std::size_t count = nodes_.size();
+  WordNode* nodes = nodes_.data();
+  // Until linked, a node's left link holds its place in the order of arrival.
+  for (std::size_t i = 0; i < count; ++i) nodes[i].left = static_cast<std::uint32_t>(i);
+  SortByWord();
+  return LinkByArrival(
+      nodes, static_cast<std::uint32_t>(count), [nodes](std::uint32_t i) { return nodes[i].left; },
+      root_);
+}
+
+void WordTree::SortByWord() {
+  WordNode* nodes = nodes_.data();
+  std::size_t count = nodes_.size();
+  auto by_word = [](const WordNode& a, const WordNode& b) { return a.word < b.word; };
+  // Sorted input, the common order of a prepared list, is met in order already.
+  if (std::is_sorted(nodes, nodes + count, by_word)) return;
+  RadixSort(nodes, count, 0);
 }
 
 void WordTree::Clear() {
-  root_ = leftmost_ = rightmost_ = nullptr;
+  root_ = kNoNode;
   oldest_ = queued_ = 0;
   index_.Clear();
   nodes_.Release();
+  carries_.clear();
 }

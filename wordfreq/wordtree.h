@@ -1,50 +1,73 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "node_arena.h"
 #include "str10.h"
 #include "tree_walk.h"
 #include "word_index.h"
 
-/// One distinct word of the list and how often it occurred.
+/// One distinct word of the list and how often it occurred. 24 bytes: the
+/// links are indices into the tree's node array.
 struct WordNode {
   Str10 word;
-  std::int64_t count;  // wider than the old 16 bits: big lists count truly
-  WordNode* left;
-  WordNode* right;
+  std::uint32_t count;  // the low 32 bits; WordTree::Count gives the whole count
+  std::uint32_t left;
+  std::uint32_t right;
 };
 
 /// The counting tree of one pass: an unbalanced binary search tree, one
-/// node per distinct word, its shape fixed by the order of insertion and
-/// never rebalanced.
+/// node per distinct word, its shape fixed by the order in which the words
+/// were first met and never rebalanced.
 ///
-/// Two shortcuts keep sorted input from costing a descent along a chain,
-/// and both give exactly the tree the plain descent builds: a word met
-/// before is found through the index and counted where it is, and a word
-/// above (below) every word so far would descend right (left) all the way,
-/// so it is attached straight to the rightmost (leftmost) node.
+/// That shape is fully decided by the words and the order of their first
+/// arrival, so the tree is built after the list is read instead of by a
+/// descent per word. While reading, every word is counted through a hash
+/// index, and a word met for the first time gets its node then (so running
+/// out of memory stops at that word). Build then orders the nodes by word
+/// in place and links them in one pass (LinkByArrival): exactly the tree
+/// that inserting the words one by one from the root gives, with its nodes
+/// lying in ascending order, so that the in-order walk reads memory from
+/// front to back.
 ///
 /// Words wait in a short queue, in order, while the memory their lookup
 /// needs is fetched, so that the lookups of neighbouring words overlap
-/// instead of each waiting on memory in turn. The order of insertion, and
-/// with it the tree, is unchanged.
+/// instead of each waiting on memory in turn; a word equal to the one
+/// before it joins that word's entry.
 class WordTree {
  public:
   WordTree() = default;
   WordTree(const WordTree&) = delete;
   WordTree& operator=(const WordTree&) = delete;
 
-  const WordNode* root() const { return root_; }
-
-  /// Counts one occurrence of word, making its node when it is new; the
+  /// Counts times occurrences of word, making its node when it is new; the
   /// count is applied a few words later, or by Flush. Returns 0, or the
   /// no-memory code when no node can be made.
-  int InsertWord(const Str10& word);
+  int InsertWord(const Str10& word, std::uint64_t times = 1);
 
-  /// Applies every queued word; the tree is then complete. Returns 0 or the
-  /// no-memory code.
+  /// Applies every queued word. Returns 0 or the no-memory code.
   int Flush();
+
+  /// Applies every queued word, then orders and links the tree; after it
+  /// the walk sees every word. Returns 0, the no-memory code or the
+  /// no-stack-room code.
+  int Build();
+
+  /// Visits the nodes in ascending word order (after Build).
+  template <typename Visit>
+  int WalkInOrder(Visit&& visit) const {
+    return ::WalkInOrder(nodes_.data(), root_, visit);
+  }
+
+  /// The root's index and the node array, for walking the links.
+  std::uint32_t root() const { return root_; }
+  const WordNode* nodes() const { return nodes_.data(); }
+  std::size_t size() const { return nodes_.size(); }
+
+  /// The whole number of occurrences of a node's word.
+  std::uint64_t Count(const WordNode& node) const;
 
   /// Drops every node: the next insert starts a new tree.
   void Clear();
@@ -54,16 +77,20 @@ class WordTree {
   struct Queued {
     Str10 word;
     std::uint64_t hash;
+    std::uint64_t times;
   };
 
-  int Apply(const Str10& word, std::uint64_t hash);
+  int Apply(const Queued& queued);
+  int Carry(const Str10& word, std::uint64_t carries);
+  void SortByWord();
 
   Queued queue_[kQueued];
   std::size_t oldest_ = 0;
   std::size_t queued_ = 0;
-  WordNode* root_ = nullptr;
-  WordNode* leftmost_ = nullptr;
-  WordNode* rightmost_ = nullptr;
+  std::uint32_t root_ = kNoNode;
   NodeArena<WordNode> nodes_;
   WordIndex index_;
+  // Whole multiples of 2^32 counted beyond a node's 32 bits, by word; only
+  // a list of billions of lines has any.
+  std::vector<std::pair<Str10, std::uint64_t>> carries_;
 };

@@ -33,18 +33,24 @@ void PlainInsert(std::unique_ptr<PlainNode>& link, const Str10& word) {
   }
 }
 
-template <typename Node>
-std::string Shape(const Node* root) {
-  return TreeShape(root, [](const Node& node) {
-    return std::string(node.word.view()) + ":" + std::to_string(node.count);
-  });
+std::string Label(const Str10& word, std::uint64_t count) {
+  return std::string(word.view()) + ":" + std::to_string(count);
+}
+
+std::string Shape(const PlainNode* root) {
+  return TreeShape(root, [](const PlainNode& node) { return Label(node.word, node.count); });
+}
+
+std::string Shape(const WordTree& tree) {
+  return IndexTreeShape(tree.nodes(), tree.root(), kNoNode,
+                        [&](const WordNode& node) { return Label(node.word, tree.Count(node)); });
 }
 
 std::vector<std::pair<std::string, long>> InOrder(WordTree& tree) {
-  EXPECT_EQ(tree.Flush(), 0);
+  EXPECT_EQ(tree.Build(), 0);
   std::vector<std::pair<std::string, long>> words;
-  EXPECT_EQ(WalkInOrder(tree.root(), [&](const WordNode& node) {
-              words.emplace_back(std::string(node.word.view()), node.count);
+  EXPECT_EQ(tree.WalkInOrder([&](const WordNode& node) {
+              words.emplace_back(std::string(node.word.view()), static_cast<long>(tree.Count(node)));
             }),
             0);
   return words;
@@ -74,7 +80,8 @@ TEST(WordTreeTest, CountsAndOrders) {
   }
 }
 
-TEST(WordTreeTest, ShortcutsBuildTheTreeOfThePlainDescent) {
+// Word lists in the orders that shape a tree most differently.
+std::vector<std::pair<const char*, std::vector<std::string>>> Orders() {
   std::mt19937 random(42);
   std::vector<std::string> words;
   for (int i = 0; i < 3000; ++i) words.push_back(std::to_string(random() % 700));
@@ -86,32 +93,77 @@ TEST(WordTreeTest, ShortcutsBuildTheTreeOfThePlainDescent) {
     zigzag.push_back(ascending[i]);
     if (i < --j) zigzag.push_back(ascending[j]);
   }
-  const std::pair<const char*, std::vector<std::string>*> kOrders[] = {
-      {"random", &words}, {"ascending", &ascending}, {"descending", &descending}, {"zigzag", &zigzag}};
-  for (const auto& [name, order] : kOrders) {
+  std::vector<std::string> repeated;
+  for (int i = 0; i < 3000; ++i) repeated.push_back(std::string(1 + random() % 3, static_cast<char>('a' + random() % 4)));
+  std::vector<std::string> halves(words.begin(), words.begin() + 1500);
+  std::vector<std::string> second(words.begin() + 1500, words.end());
+  std::sort(halves.begin(), halves.end());
+  std::sort(second.begin(), second.end());
+  halves.insert(halves.end(), second.begin(), second.end());
+  std::vector<std::string> long_shared_prefix;  // every radix level, and ties broken by length
+  for (int i = 0; i < 3000; ++i) {
+    long_shared_prefix.push_back(std::string("prefix") + std::to_string(random() % 5000).substr(0, 1 + random() % 4));
+  }
+  std::vector<std::string> bytes;  // high bytes, control bytes and the empty word
+  for (int i = 0; i < 3000; ++i) {
+    std::string w(random() % 11, ' ');
+    for (char& c : w) c = static_cast<char>(random() % 4 == 0 ? random() % 256 : 'x');
+    bytes.push_back(w);
+  }
+  return {{"random", words},         {"ascending", ascending},
+          {"descending", descending}, {"zigzag", zigzag},
+          {"repeated", repeated},     {"two sorted halves", halves},
+          {"long shared prefix", long_shared_prefix}, {"any bytes", bytes}};
+}
+
+TEST(WordTreeTest, BuildsTheTreeOfThePlainDescent) {
+  for (const auto& [name, order] : Orders()) {
     SCOPED_TRACE(name);
     WordTree tree;
     std::unique_ptr<PlainNode> plain;
-    for (const std::string& w : *order) {
+    for (const std::string& w : order) {
       ASSERT_EQ(tree.InsertWord(Str10(w)), 0);
       PlainInsert(plain, Str10(w));
     }
-    ASSERT_EQ(tree.Flush(), 0);
-    EXPECT_EQ(Shape(tree.root()), Shape(plain.get()));
+    ASSERT_EQ(tree.Build(), 0);
+    EXPECT_EQ(Shape(tree), Shape(plain.get()));
+  }
+}
+
+TEST(WordTreeTest, TheWalkReadsTheNodesFromFrontToBack) {
+  for (const auto& [name, order] : Orders()) {
+    SCOPED_TRACE(name);
+    WordTree tree;
+    for (const std::string& w : order) ASSERT_EQ(tree.InsertWord(Str10(w)), 0);
+    ASSERT_EQ(tree.Build(), 0);
+    const WordNode* expected = tree.nodes();
+    bool in_place = true;
+    ASSERT_EQ(tree.WalkInOrder([&](const WordNode& node) { in_place = in_place && &node == expected++; }), 0);
+    EXPECT_TRUE(in_place);
+    EXPECT_EQ(expected, tree.nodes() + tree.size());
   }
 }
 
 TEST(WordTreeTest, DeepChainsInsertAndWalk) {
-  WordTree tree;
-  const int kWords = 100000;
-  for (int i = 0; i < kWords; ++i) {
-    char word[11];
-    std::snprintf(word, sizeof word, "w%07d", kWords - i);  // descending: a chain of left links
-    ASSERT_EQ(tree.InsertWord(Str10(word)), 0);
+  for (bool descending : {true, false}) {
+    SCOPED_TRACE(descending ? "descending: a chain of left links" : "ascending: a chain of right links");
+    WordTree tree;
+    const int kWords = 100000;
+    for (int i = 0; i < kWords; ++i) {
+      char word[11];
+      std::snprintf(word, sizeof word, "w%07d", descending ? kWords - i : i);
+      ASSERT_EQ(tree.InsertWord(Str10(word)), 0);
+    }
+    std::vector<std::pair<std::string, long>> walk = InOrder(tree);
+    ASSERT_EQ(walk.size(), static_cast<std::size_t>(kWords));
+    EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end()));
+    int depth = 0;
+    for (std::uint32_t at = tree.root(); at != kNoNode;
+         at = descending ? tree.nodes()[at].left : tree.nodes()[at].right) {
+      ++depth;
+    }
+    EXPECT_EQ(depth, kWords);
   }
-  std::vector<std::pair<std::string, long>> walk = InOrder(tree);
-  ASSERT_EQ(walk.size(), static_cast<std::size_t>(kWords));
-  EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end()));
 }
 
 TEST(WordTreeTest, CountsBeyondSixteenBits) {
@@ -120,12 +172,26 @@ TEST(WordTreeTest, CountsBeyondSixteenBits) {
   EXPECT_EQ(InOrder(tree), (std::vector<std::pair<std::string, long>>{{"same", 40000}}));
 }
 
+TEST(WordTreeTest, CountsBeyondThirtyTwoBits) {
+  const std::uint64_t kTwo32 = std::uint64_t{1} << 32;
+  WordTree tree;
+  ASSERT_EQ(tree.InsertWord(Str10("many"), kTwo32 - 1), 0);
+  ASSERT_EQ(tree.InsertWord(Str10("other")), 0);
+  ASSERT_EQ(tree.InsertWord(Str10("many"), 3), 0);            // carries once
+  ASSERT_EQ(tree.InsertWord(Str10("huge"), 5 * kTwo32 + 7), 0);  // new node beyond 32 bits
+  ASSERT_EQ(tree.InsertWord(Str10("many"), kTwo32), 0);
+  EXPECT_EQ(InOrder(tree), (std::vector<std::pair<std::string, long>>{
+                               {"huge", static_cast<long>(5 * kTwo32 + 7)},
+                               {"many", static_cast<long>(2 * kTwo32 + 2)},
+                               {"other", 1}}));
+}
+
 TEST(WordTreeTest, ClearStartsANewTree) {
   WordTree tree;
   ASSERT_EQ(tree.InsertWord(Str10("old")), 0);
-  ASSERT_EQ(tree.Flush(), 0);
+  ASSERT_EQ(tree.Build(), 0);
   tree.Clear();
-  EXPECT_EQ(tree.root(), nullptr);
+  EXPECT_EQ(tree.root(), kNoNode);
   ASSERT_EQ(tree.InsertWord(Str10("new")), 0);
   ASSERT_EQ(tree.InsertWord(Str10("old")), 0);
   EXPECT_EQ(InOrder(tree), (std::vector<std::pair<std::string, long>>{{"new", 1}, {"old", 1}}));

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "console.h"
+
+/// Report lines composed in memory and handed to WriteText a batch at a
+/// time: a long report then costs one console write per batch instead of
+/// one per piece, and the screen shows exactly the bytes that writing each
+/// piece on its own would show (WriteText, WriteNumber and WriteLineEnd
+/// without widths are plain byte writes).
+class LineBatch {
+ public:
+  /// Callers hand the batch over once it holds this much.
+  static constexpr std::size_t kBatchBytes = 32 * 1024;
+
+  void Text(std::string_view text) {
+    if (text.size() > sizeof bytes_ - size_) Send();
+    if (text.size() > sizeof bytes_) {
+      WriteText(text);
+      return;
+    }
+    std::memcpy(bytes_ + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void Number(std::int64_t value) {
+    char digits[24];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    Text({digits, static_cast<std::size_t>(result.ptr - digits)});
+  }
+  /// The console's line end, CR LF, as WriteLineEnd writes it.
+  void LineEnd() { Text("\r\n"); }
+
+  bool full() const { return size_ >= kBatchBytes; }
+  std::size_t size() const { return size_; }
+  /// Forgets everything after the first size bytes.
+  void Truncate(std::size_t size) { size_ = size; }
+
+  /// Writes the batch to the console and starts a new one.
+  void Send() {
+    if (size_ != 0) WriteText({bytes_, size_});
+    size_ = 0;
+  }
+
+ private:
+  char bytes_[kBatchBytes + 4096];
+  std::size_t size_ = 0;
+};
