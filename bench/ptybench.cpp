@@ -210,62 +210,58 @@ int main(int argc, char** argv) {
     return Repeat(runs, {"sh", "-c", "stty -opost; cat screen.bin"}, dir);
   };
 
-  std::printf("| input | program | median s | spread s | peer | peer median s | ratio | peak MiB |\n");
-  std::printf("|---|---|---|---|---|---|---|---|\n");
-  auto row = [](const char* input, const char* program, const Measure& m, const char* peer,
-                const Measure& p) {
-    std::printf("| %s | %s | %.3f | %.3f-%.3f | %s | %.3f | %.2f | %.1f |\n", input, program,
-                m.median, m.low, m.high, peer, p.median, m.median / p.median, m.peak_kib / 1024.0);
+  std::printf("| input | program | median s | spread s | sort \\| uniq -c s | ratio | cat floor s | ratio | peak MiB |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+  // peer is null where there is no sort | uniq -c to compare with.
+  auto row = [](const std::string& input, const char* program, const Measure& m, const Measure* peer,
+                const Measure& floor) {
+    char peer_cells[64] = "- | -";
+    if (peer != nullptr) std::snprintf(peer_cells, sizeof peer_cells, "%.3f | %.2f", peer->median, m.median / peer->median);
+    std::printf("| %s | %s | %.3f | %.3f-%.3f | %s | %.3f | %.2f | %.1f |\n", input.c_str(), program, m.median,
+                m.low, m.high, peer_cells, floor.median, m.median / floor.median, m.peak_kib / 1024.0);
+  };
+  std::vector<std::string> verdicts;
+  auto goal = [&verdicts](const std::string& what, double value, const char* of, double most) {
+    char line[240];
+    std::snprintf(line, sizeof line, "%s: %.2f%s (goal at most %.2f): %s", what.c_str(), value, of, most,
+                  Verdict(value <= most));
+    verdicts.push_back(line);
   };
 
-  std::vector<std::string> verdicts;
   for (const char* name : {"random", "sorted"}) {
     fs::path dir = root / name;
     Measure program = Repeat(runs, {wordfreq}, dir);
     Measure sort_uniq = Repeat(runs, kSortUniq, dir);
     Measure floor = cat_floor(dir, program.output);
-    std::string input = std::string("1M lines / 100k words, ") + name;
-    row(input.c_str(), "wordfreq", program, "sort \\| uniq -c", sort_uniq);
-    row(input.c_str(), "wordfreq", program, "cat floor", floor);
-    double goal = std::string(name) == "random" ? 0.5 : 0.25;
-    char line[200];
-    std::snprintf(line, sizeof line, "wordfreq, %s: %.2f of sort | uniq -c (goal at most %.2f): %s",
-                  name, program.median / sort_uniq.median, goal,
-                  Verdict(program.median / sort_uniq.median <= goal));
-    verdicts.push_back(line);
+    row(std::string("1M lines / 100k words, ") + name, "wordfreq", program, &sort_uniq, floor);
+    bool random_order = std::string(name) == "random";
+    goal(std::string("wordfreq, ") + name, program.median / sort_uniq.median, " of sort | uniq -c",
+         random_order ? 0.5 : 0.25);
+    goal(std::string("wordfreq, ") + name, program.median / floor.median, " of the cat floor",
+         random_order ? 2.0 : 1.5);
   }
   Measure g100 = Repeat(runs, {wordfreq}, root / "sorted100k");
   Measure g200 = Repeat(runs, {wordfreq}, root / "sorted200k");
-  row("100k distinct, sorted", "wordfreq", g100, "itself", g100);
-  row("200k distinct, sorted", "wordfreq", g200, "100k sorted", g100);
-  {
-    char line[200];
-    std::snprintf(line, sizeof line, "sorted growth 200k / 100k: %.2f (goal at most 2.2): %s",
-                  g200.median / g100.median, Verdict(g200.median / g100.median <= 2.2));
-    verdicts.push_back(line);
-  }
+  row("100k distinct, sorted", "wordfreq", g100, nullptr, cat_floor(root / "sorted100k", g100.output));
+  row("200k distinct, sorted", "wordfreq", g200, nullptr, cat_floor(root / "sorted200k", g200.output));
+  goal("sorted growth 200k / 100k", g200.median / g100.median, "", 2.2);
   Measure m1 = Repeat(runs, {wordfreq}, root / "distinct1m");
   Measure m1_sort = Repeat(runs, kSortUniq, root / "distinct1m");
-  row("1M distinct, random", "wordfreq", m1, "sort \\| uniq -c", m1_sort);
+  Measure m1_floor = cat_floor(root / "distinct1m", m1.output);
+  row("1M distinct, random", "wordfreq", m1, &m1_sort, m1_floor);
+  goal("wordfreq, 1M distinct", m1.median / m1_floor.median, " of the cat floor", 2.0);
   {
-    double limit_mib = (64.0 * 1000000 + 8.0 * 1024 * 1024) / (1024 * 1024);
-    char line[200];
-    std::snprintf(line, sizeof line, "wordfreq peak memory, 1M distinct words: %.1f MiB (goal at most %.1f): %s",
-                  m1.peak_kib / 1024.0, limit_mib, Verdict(m1.peak_kib / 1024.0 <= limit_mib));
-    verdicts.push_back(line);
+    double limit_mib = (40.0 * 1000000 + 8.0 * 1024 * 1024) / (1024 * 1024);
+    goal("wordfreq peak memory, 1M distinct words", m1.peak_kib / 1024.0, " MiB", limit_mib);
   }
   for (const char* name : {"cust_random", "cust_sorted"}) {
     fs::path dir = root / name;
     Measure program = Repeat(runs, {custindex}, dir);
     Measure floor = cat_floor(dir, program.output);
-    std::string input = std::string("65,536 accounts, ") + (std::string(name) == "cust_random" ? "random" : "ascending");
-    row(input.c_str(), "custindex", program, "cat floor", floor);
-    if (std::string(name) == "cust_sorted") {
-      char line[200];
-      std::snprintf(line, sizeof line, "custindex, ascending: %.2f of the cat floor (goal at most 2.0): %s",
-                    program.median / floor.median, Verdict(program.median / floor.median <= 2.0));
-      verdicts.push_back(line);
-    }
+    bool random_order = std::string(name) == "cust_random";
+    std::string order = random_order ? "random" : "ascending";
+    row("65,536 accounts, " + order, "custindex", program, nullptr, floor);
+    goal("custindex, " + order, program.median / floor.median, " of the cat floor", random_order ? 1.5 : 1.3);
   }
   std::printf("\n");
   for (const std::string& v : verdicts) std::printf("- %s\n", v.c_str());

@@ -1,6 +1,8 @@
 #include "custfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -112,6 +114,52 @@ TEST(CustomerFileTest, RecordsAcrossBlocksAndJumps) {
     ASSERT_EQ(f.file.SeekRecord(i), 0);
     ASSERT_EQ(f.file.ReadNext(record), 0);
     EXPECT_EQ(record.name.view(), std::to_string(10000 + i));
+  }
+}
+
+TEST(CustomerFileTest, NamesComeFromTheFileAsItIsOnceItChanged) {
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) bytes += Record(5, std::to_string(10000 + i), i);
+  struct Case {
+    const char* name;
+    bool cut_short;  // else rewritten in place, same size
+  };
+  const Case kCases[] = {{"cut short", true}, {"rewritten", false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FileFixture f(bytes);
+    ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+    CustomerRecord record;
+    do ASSERT_EQ(f.file.ReadNext(record), 0);
+    while (!f.file.AtEnd());
+    EXPECT_TRUE(f.file.Unchanged());
+    if (c.cut_short) {
+      ASSERT_EQ(truncate(f.path.c_str(), 13 * 5), 0);
+    } else {
+      std::string changed = bytes;
+      changed.replace(13 * 7000, 13, Record(3, "NEW", 7000));
+      f.dir.Write("CUST.DAT", changed);
+      // A change time the stamp cannot already hold, whatever the clock's tick.
+      timespec old_times[2] = {{946684800, 0}, {946684800, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, f.path.c_str(), old_times, 0), 0);
+    }
+    // Until asked, names come from the blocks kept.
+    ASSERT_EQ(f.file.SeekRecord(7000), 0);
+    ASSERT_EQ(f.file.ReadNext(record), 0);
+    EXPECT_EQ(record.name.view(), "17000");
+    EXPECT_FALSE(f.file.Unchanged());
+    ASSERT_EQ(f.file.SeekRecord(7000), 0);
+    if (c.cut_short) {
+      EXPECT_EQ(f.file.ReadNext(record), 100);
+      ASSERT_EQ(f.file.SeekRecord(4), 0);
+      ASSERT_EQ(f.file.ReadNext(record), 0);
+      EXPECT_EQ(record.name.view(), "10004");
+    } else {
+      ASSERT_EQ(f.file.ReadNext(record), 0);
+      EXPECT_EQ(record.name.view(), "NEW");
+    }
+    EXPECT_TRUE(f.file.Unchanged());
+    EXPECT_EQ(f.file.Close(), 0);
   }
 }
 

@@ -16,7 +16,7 @@ cmake --preset fuzz
 cmake --build --preset fuzz -j "$(nproc)"
 
 mkdir -p build/fuzz/findings
-for target in wordlist custfile keyline screen; do
+for target in wordlist custfile keyline screen treebuild; do
   work=$(mktemp -d)
   echo "fuzzing $target for ${seconds}s"
   build/fuzz/bin/${target}_fuzz -max_total_time="$seconds" -print_final_stats=1 \

@@ -1,0 +1,104 @@
+// The trees built after reading against the plain descent from the root:
+// the same shape, keys and counts for any list of words or accounts.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accounttree.h"
+#include "fuzz_support.h"
+#include "tree_shape.h"
+#include "wordtree.h"
+
+namespace {
+
+template <typename Key>
+struct PlainNode {
+  Key key;
+  std::uint64_t count;
+  std::unique_ptr<PlainNode> left, right;
+};
+
+// The textbook insertion, as a loop so that long chains fit.
+template <typename Key>
+void PlainInsert(std::unique_ptr<PlainNode<Key>>& root, const Key& key) {
+  std::unique_ptr<PlainNode<Key>>* link = &root;
+  while (*link && !((*link)->key == key)) link = key < (*link)->key ? &(*link)->left : &(*link)->right;
+  if (*link) {
+    ++(*link)->count;
+  } else {
+    link->reset(new PlainNode<Key>{key, 1, nullptr, nullptr});
+  }
+}
+
+template <typename Key>
+void FreeIteratively(std::unique_ptr<PlainNode<Key>> root) {
+  std::vector<std::unique_ptr<PlainNode<Key>>> todo;
+  todo.push_back(std::move(root));
+  while (!todo.empty()) {
+    std::unique_ptr<PlainNode<Key>> node = std::move(todo.back());
+    todo.pop_back();
+    if (!node) continue;
+    todo.push_back(std::move(node->left));
+    todo.push_back(std::move(node->right));
+  }
+}
+
+std::string WordLabel(const Str10& word, std::uint64_t count) {
+  return std::string(word.view()) + "\x01" + std::to_string(count) + "\x02";
+}
+
+// Words: a length byte (taken modulo 11), then that many bytes. The small
+// alphabet of the low bits makes repeats and shared prefixes common.
+void CheckWords(const unsigned char* data, std::size_t size) {
+  WordTree tree;
+  std::unique_ptr<PlainNode<Str10>> plain;
+  for (std::size_t at = 0; at < size;) {
+    std::size_t length = data[at++] % 11;
+    std::string word;
+    for (; length > 0 && at < size; --length) {
+      unsigned char byte = data[at++];
+      word += static_cast<char>(byte % 4 == 0 ? byte : 'a' + byte % 3);
+    }
+    Require(tree.InsertWord(Str10(word)) == 0);
+    PlainInsert(plain, Str10(word));
+  }
+  Require(tree.Build() == 0);
+  std::string built = IndexTreeShape(tree.nodes(), tree.root(), kNoNode,
+                                     [&](const WordNode& n) { return WordLabel(n.word, tree.Count(n)); });
+  std::string expected = TreeShape(plain.get(), [](const PlainNode<Str10>& n) { return WordLabel(n.key, n.count); });
+  Require(built == expected);
+  FreeIteratively(std::move(plain));
+}
+
+// Accounts: two bytes each, low byte first; the first byte of the input
+// narrows them so that duplicates come often.
+void CheckAccounts(const unsigned char* data, std::size_t size) {
+  if (size == 0) return;
+  int spread = 1 + data[0];
+  AccountTree tree;
+  std::unique_ptr<PlainNode<int>> plain;
+  std::int64_t number = 0;
+  for (std::size_t at = 1; at + 1 < size; at += 2, ++number) {
+    auto account = static_cast<std::int16_t>(static_cast<std::int16_t>(data[at] | (data[at + 1] << 8)) % (spread * 64));
+    CustomerRecord record;
+    record.account = account;
+    Require(tree.InsertAccount(record, number) != InsertOutcome::kNoMemory);
+    PlainInsert(plain, static_cast<int>(account));
+  }
+  Require(tree.Build() == 0);
+  auto label = [](int account) { return std::to_string(account) + ","; };
+  std::string built = IndexTreeShape(tree.nodes(), tree.root(), kNoNode,
+                                     [&](const AccountNode& n) { return label(n.account); });
+  std::string expected = TreeShape(plain.get(), [&](const PlainNode<int>& n) { return label(n.key); });
+  Require(built == expected);
+  FreeIteratively(std::move(plain));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  CheckWords(data, size);
+  CheckAccounts(data, size);
+  return 0;
+}
