@@ -35,6 +35,14 @@ class LineBatch {
   /// The console's line end, CR LF, as WriteLineEnd writes it.
   void LineEnd() { Text("\r\n"); }
 
+  /// Room for up to n bytes (n at most 4096) to be filled and then counted
+  /// with Used: a line composed in place, without a call per piece.
+  char* Room(std::size_t n) {
+    if (n > sizeof bytes_ - size_) Send();
+    return bytes_ + size_;
+  }
+  void Used(std::size_t n) { size_ += n; }
+
   bool full() const { return size_ >= kBatchBytes; }
   std::size_t size() const { return size_; }
   /// Forgets everything after the first size bytes.

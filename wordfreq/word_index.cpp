@@ -17,12 +17,6 @@ std::uint32_t WordIndex::Find(const Str10& word, std::uint64_t hash, const WordN
   }
 }
 
-void WordIndex::PrefetchNode(std::uint64_t hash, const WordNode* nodes) const {
-  if (slots_ == nullptr) return;
-  std::uint32_t slot = slots_[hash & mask_];
-  if (slot != 0) __builtin_prefetch(&nodes[slot - 1]);
-}
-
 bool WordIndex::Add(std::uint32_t index, std::uint64_t hash, const WordNode* nodes) {
   if ((size_ + 1) * 2 > mask_ + 1 && !Grow(nodes)) return false;
   std::size_t i = hash & mask_;
@@ -41,20 +35,26 @@ void WordIndex::Clear() {
 
 bool WordIndex::Grow(const WordNode* nodes) {
   std::size_t capacity = slots_ == nullptr ? kInitialCapacity : 2 * (mask_ + 1);
-  auto* grown = static_cast<std::uint32_t*>(std::calloc(capacity, sizeof(std::uint32_t)));
-  if (grown == nullptr) return false;
-  std::size_t mask = capacity - 1;
-  if (slots_ != nullptr) {
-    for (std::size_t i = 0; i <= mask_; ++i) {
-      std::uint32_t slot = slots_[i];
-      if (slot == 0) continue;
-      std::size_t j = nodes[slot - 1].word.Hash() & mask;
-      while (grown[j] != 0) j = (j + 1) & mask;
-      grown[j] = slot;
+  std::free(slots_);
+  slots_ = static_cast<std::uint32_t*>(std::calloc(capacity, sizeof(std::uint32_t)));
+  if (slots_ == nullptr) {
+    mask_ = size_ = 0;
+    return false;
+  }
+  mask_ = capacity - 1;
+  // The slots of the next few nodes are fetched while this one is placed.
+  constexpr std::size_t kAhead = 16;
+  std::size_t ahead[kAhead];
+  for (std::size_t node = 0; node < size_ + kAhead; ++node) {
+    if (node >= kAhead) {
+      std::size_t j = ahead[node % kAhead];
+      while (slots_[j] != 0) j = (j + 1) & mask_;
+      slots_[j] = static_cast<std::uint32_t>(node - kAhead + 1);
+    }
+    if (node < size_) {
+      ahead[node % kAhead] = nodes[node].word.Hash() & mask_;
+      __builtin_prefetch(&slots_[ahead[node % kAhead]], 1);
     }
   }
-  std::free(slots_);
-  slots_ = grown;
-  mask_ = mask;
   return true;
 }

@@ -9,7 +9,8 @@ struct WordNode;
 
 /// A hash index from word to node, so that a word met again is counted
 /// without a search through the tree. Open addressing with 32-bit node
-/// indices, kept at most half full: 8 to 16 bytes per distinct word.
+/// indices, kept at most half full: 8 to 16 bytes per distinct word. The
+/// nodes are indexed in the order they were made, every one of them.
 class WordIndex {
  public:
   /// What Find answers when the word is not indexed.
@@ -26,8 +27,11 @@ class WordIndex {
   void PrefetchSlot(std::uint64_t hash) const {
     if (slots_ != nullptr) __builtin_prefetch(&slots_[hash & mask_]);
   }
-  /// Starts fetching the node in that slot, once the slot is at hand.
-  void PrefetchNode(std::uint64_t hash, const WordNode* nodes) const;
+  /// The node index in the first slot a word with this hash is looked up
+  /// in, or kAbsent: for fetching that node ahead of the lookup.
+  std::uint32_t FirstCandidate(std::uint64_t hash) const {
+    return slots_ == nullptr ? kAbsent : slots_[hash & mask_] - 1;
+  }
   /// Adds the node at index, whose word is not yet indexed; false when no
   /// memory is left.
   bool Add(std::uint32_t index, std::uint64_t hash, const WordNode* nodes);
@@ -35,6 +39,8 @@ class WordIndex {
   void Clear();
 
  private:
+  // Rehashes from the nodes, read in order, rather than from the old slots,
+  // which are given back first: growing never holds two tables.
   bool Grow(const WordNode* nodes);
 
   std::uint32_t* slots_ = nullptr;  // node index + 1; 0 is an empty slot

@@ -1,5 +1,8 @@
 #include "wordfreq_program.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "closing_notice.h"
 #include "console.h"
 #include "line_batch.h"
@@ -58,10 +61,15 @@ void PrintWords(const WordTree& root) {
   // the walk reads them from front to back.
   LineBatch lines;
   int status = root.WalkInOrder([&](const WordNode& node) {
-    lines.Text(node.word);
-    lines.Text("          ");
-    lines.Number(static_cast<std::int64_t>(root.Count(node)));
-    lines.LineEnd();
+    // The word, ten spaces, the count and CR LF: at most 10 + 10 + 20 + 2.
+    char* const start = lines.Room(48);
+    std::string_view word = node.word.view();
+    char* out = std::copy(word.begin(), word.end(), start);
+    out = std::fill_n(out, 10, ' ');
+    out = std::to_chars(out, out + 20, root.Count(node)).ptr;
+    *out++ = '\r';
+    *out++ = '\n';
+    lines.Used(static_cast<std::size_t>(out - start));
     if (lines.full()) lines.Send();
   });
   lines.Send();

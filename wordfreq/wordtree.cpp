@@ -11,7 +11,7 @@ namespace {
 // The word order digit by digit: the ten bytes (zero behind the end of a
 // shorter word), then the length, so that a prefix sorts first.
 constexpr int kDigits = static_cast<int>(Str10::kCapacity) + 1;
-constexpr std::size_t kSmallRange = 32;
+constexpr std::size_t kSmallRange = 48;
 
 unsigned Digit(const Str10& word, int digit) {
   if (digit == kDigits - 1) return static_cast<unsigned>(word.size());
@@ -29,34 +29,51 @@ void InsertionSort(WordNode* nodes, std::size_t count) {
 }
 
 // In-place most-significant-digit radix sort (American flag sort): no
-// memory beyond a few counters per level, and at most eleven levels.
+// memory beyond a few counters per level, and at most eleven levels. Only
+// the digits that occur are visited, so that the many small ranges of the
+// deeper levels cost little.
 void RadixSort(WordNode* nodes, std::size_t count, int digit) {
-  if (count <= kSmallRange || digit == kDigits) {
-    InsertionSort(nodes, count);
-    return;
-  }
-  std::size_t size[256] = {};
-  for (std::size_t i = 0; i < count; ++i) ++size[Digit(nodes[i].word, digit)];
-  std::size_t head[256];
-  std::size_t end[256];
-  std::size_t at = 0;
-  for (unsigned b = 0; b < 256; ++b) {
-    head[b] = at;
-    at += size[b];
-    end[b] = at;
-  }
-  for (unsigned b = 0; b < 256; ++b) {
-    while (head[b] < end[b]) {
-      WordNode moving = nodes[head[b]];
-      unsigned d;
-      while ((d = Digit(moving.word, digit)) != b) std::swap(moving, nodes[head[d]++]);
-      nodes[head[b]++] = moving;
+  for (;;) {
+    if (count <= kSmallRange || digit == kDigits) {
+      InsertionSort(nodes, count);
+      return;
     }
-  }
-  std::size_t start = 0;
-  for (unsigned b = 0; b < 256; ++b) {
-    if (size[b] > 1) RadixSort(nodes + start, size[b], digit + 1);
-    start += size[b];
+    std::size_t size[256] = {};
+    unsigned low = 255;
+    unsigned high = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      unsigned d = Digit(nodes[i].word, digit);
+      ++size[d];
+      low = std::min(low, d);
+      high = std::max(high, d);
+    }
+    // One digit for all (a shared prefix): on to the next.
+    if (low == high) {
+      ++digit;
+      continue;
+    }
+    std::size_t head[256];
+    std::size_t end[256];
+    std::size_t at = 0;
+    for (unsigned b = low; b <= high; ++b) {
+      head[b] = at;
+      at += size[b];
+      end[b] = at;
+    }
+    for (unsigned b = low; b <= high; ++b) {
+      while (head[b] < end[b]) {
+        WordNode moving = nodes[head[b]];
+        unsigned d;
+        while ((d = Digit(moving.word, digit)) != b) std::swap(moving, nodes[head[d]++]);
+        nodes[head[b]++] = moving;
+      }
+    }
+    std::size_t start = 0;
+    for (unsigned b = low; b <= high; ++b) {
+      if (size[b] > 1) RadixSort(nodes + start, size[b], digit + 1);
+      start += size[b];
+    }
+    return;
   }
 }
 
@@ -74,7 +91,8 @@ int WordTree::InsertWord(const Str10& word, std::uint64_t times) {
   index_.PrefetchSlot(hash);
   // Halfway through the queue its slot has arrived: fetch its node.
   if (queued_ > kQueued / 2) {
-    index_.PrefetchNode(queue_[(oldest_ + kQueued / 2) % kQueued].hash, nodes_.data());
+    std::uint32_t candidate = index_.FirstCandidate(queue_[(oldest_ + kQueued / 2) % kQueued].hash);
+    if (candidate != WordIndex::kAbsent) __builtin_prefetch(&nodes_[candidate]);
   }
   if (queued_ < kQueued) {
     queue_[(oldest_ + queued_++) % kQueued] = {word, hash, times};

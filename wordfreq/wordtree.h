@@ -73,7 +73,7 @@ class WordTree {
   void Clear();
 
  private:
-  static constexpr std::size_t kQueued = 8;
+  static constexpr std::size_t kQueued = 16;
   struct Queued {
     Str10 word;
     std::uint64_t hash;
