@@ -39,6 +39,15 @@ int CustomerFile::Open(const char* path) {
 
 int CustomerFile::ReadNext(CustomerRecord& record) {
   unsigned char bytes[kCustomerRecordSize];
+  // Most records lie whole inside a kept block.
+  auto number = static_cast<std::size_t>(position_ / static_cast<std::int64_t>(kBlock));
+  auto offset = static_cast<std::size_t>(position_ % static_cast<std::int64_t>(kBlock));
+  if (number < kept_.size() && kept_[number] && offset + kCustomerRecordSize <= kept_size_[number]) {
+    std::memcpy(bytes, kept_[number].get() + offset, kCustomerRecordSize);
+    position_ += static_cast<std::int64_t>(kCustomerRecordSize);
+    record = DecodeCustomerRecord(bytes);
+    return io_status::kOk;
+  }
   std::size_t got = 0;
   while (got < kCustomerRecordSize) {
     std::int64_t at = position_ + static_cast<std::int64_t>(got);
