@@ -94,14 +94,17 @@ int WordTree::InsertWord(const Str10& word, std::uint64_t times) {
     std::uint32_t candidate = index_.FirstCandidate(queue_[(oldest_ + kQueued / 2) % kQueued].hash);
     if (candidate != WordIndex::kAbsent) __builtin_prefetch(&nodes_[candidate]);
   }
-  if (queued_ < kQueued) {
-    queue_[(oldest_ + queued_++) % kQueued] = {word, hash, times};
-    return io_status::kOk;
+  int status = io_status::kOk;
+  if (queued_ == kQueued) {
+    status = Apply(queue_[oldest_]);
+    oldest_ = (oldest_ + 1) % kQueued;
+    --queued_;
   }
-  Queued& oldest = queue_[oldest_];
-  int status = Apply(oldest);
-  oldest = {word, hash, times};
-  oldest_ = (oldest_ + 1) % kQueued;
+  // Field by field: a whole-entry copy goes through a temporary on the stack.
+  Queued& newest = queue_[(oldest_ + queued_++) % kQueued];
+  newest.word = word;
+  newest.hash = hash;
+  newest.times = times;
   return status;
 }
 
