@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -30,6 +31,16 @@ int WalkInOrder(const Node* nodes, std::uint32_t root, Visit&& visit) {
   } catch (const std::bad_alloc&) {
     return io_status::kNoStack;
   }
+  return io_status::kOk;
+}
+
+/// The in-order walk of a tree laid out by LinkByArrival: its nodes lie in
+/// ascending key order, so left subtree, node, right subtree visits them
+/// from front to back, and this walk reads them so, with no stack and no
+/// jumps through memory. Returns 0.
+template <typename Node, typename Visit>
+int WalkLaidOutInOrder(const Node* nodes, std::size_t count, Visit&& visit) {
+  for (std::size_t i = 0; i < count; ++i) visit(nodes[i]);
   return io_status::kOk;
 }
 

@@ -46,10 +46,11 @@ class AccountTree {
   /// Returns 0, the no-memory code or the no-stack-room code.
   int Build();
 
-  /// Visits the nodes in ascending account order (after Build).
+  /// Visits the nodes in ascending account order (after Build). They lie in
+  /// that order, so the walk reads them from front to back.
   template <typename Visit>
   int WalkInOrder(Visit&& visit) const {
-    return ::WalkInOrder(nodes_.data(), root_, visit);
+    return WalkLaidOutInOrder(nodes_.data(), nodes_.size(), visit);
   }
 
   std::uint32_t root() const { return root_; }

@@ -131,10 +131,13 @@ TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
     auto walk = Walk(tree);
     EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end()));
     EXPECT_EQ(Shape(tree), Shape(plain.get()));
-    // The nodes lie in account order: the walk reads them front to back.
+    // The walk of the links meets the nodes in the order they lie in, so
+    // the tree's own walk can read them front to back.
     const AccountNode* expected = tree.nodes();
     bool in_place = true;
-    ASSERT_EQ(tree.WalkInOrder([&](const AccountNode& node) { in_place = in_place && &node == expected++; }), 0);
+    ASSERT_EQ(WalkInOrder(tree.nodes(), tree.root(),
+                          [&](const AccountNode& node) { in_place = in_place && &node == expected++; }),
+              0);
     EXPECT_TRUE(in_place);
     FreeIteratively(std::move(plain));
   }

@@ -44,6 +44,15 @@ void FreeIteratively(std::unique_ptr<PlainNode<Key>> root) {
   }
 }
 
+// The walk of the links meets the nodes in the order they lie in, which
+// the trees' own walks read front to back.
+template <typename Node>
+void RequireLaidOutInOrder(const Node* nodes, std::uint32_t root, std::size_t count) {
+  const Node* expected = nodes;
+  Require(WalkInOrder(nodes, root, [&](const Node& node) { Require(&node == expected++); }) == 0);
+  Require(expected == nodes + count);
+}
+
 std::string WordLabel(const Str10& word, std::uint64_t count) {
   return std::string(word.view()) + "\x01" + std::to_string(count) + "\x02";
 }
@@ -68,6 +77,7 @@ void CheckWords(const unsigned char* data, std::size_t size) {
                                      [&](const WordNode& n) { return WordLabel(n.word, tree.Count(n)); });
   std::string expected = TreeShape(plain.get(), [](const PlainNode<Str10>& n) { return WordLabel(n.key, n.count); });
   Require(built == expected);
+  RequireLaidOutInOrder(tree.nodes(), tree.root(), tree.size());
   FreeIteratively(std::move(plain));
 }
 
@@ -92,6 +102,9 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
                                      [&](const AccountNode& n) { return label(n.account); });
   std::string expected = TreeShape(plain.get(), [&](const PlainNode<int>& n) { return label(n.key); });
   Require(built == expected);
+  std::size_t walked = 0;
+  Require(tree.WalkInOrder([&](const AccountNode&) { ++walked; }) == 0);
+  RequireLaidOutInOrder(tree.nodes(), tree.root(), walked);
   FreeIteratively(std::move(plain));
 }
 

@@ -55,10 +55,11 @@ class WordTree {
   /// no-stack-room code.
   int Build();
 
-  /// Visits the nodes in ascending word order (after Build).
+  /// Visits the nodes in ascending word order (after Build). They lie in
+  /// that order, so the walk reads them from front to back.
   template <typename Visit>
   int WalkInOrder(Visit&& visit) const {
-    return ::WalkInOrder(nodes_.data(), root_, visit);
+    return WalkLaidOutInOrder(nodes_.data(), nodes_.size(), visit);
   }
 
   /// The root's index and the node array, for walking the links.

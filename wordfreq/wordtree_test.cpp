@@ -130,7 +130,9 @@ TEST(WordTreeTest, BuildsTheTreeOfThePlainDescent) {
   }
 }
 
-TEST(WordTreeTest, TheWalkReadsTheNodesFromFrontToBack) {
+// The walk of the links, left subtree, node, right subtree, meets the nodes
+// in the order they lie in: the tree's own walk can read them front to back.
+TEST(WordTreeTest, TheNodesLieInTheOrderOfTheWalk) {
   for (const auto& [name, order] : Orders()) {
     SCOPED_TRACE(name);
     WordTree tree;
@@ -138,7 +140,9 @@ TEST(WordTreeTest, TheWalkReadsTheNodesFromFrontToBack) {
     ASSERT_EQ(tree.Build(), 0);
     const WordNode* expected = tree.nodes();
     bool in_place = true;
-    ASSERT_EQ(tree.WalkInOrder([&](const WordNode& node) { in_place = in_place && &node == expected++; }), 0);
+    ASSERT_EQ(WalkInOrder(tree.nodes(), tree.root(),
+                          [&](const WordNode& node) { in_place = in_place && &node == expected++; }),
+              0);
     EXPECT_TRUE(in_place);
     EXPECT_EQ(expected, tree.nodes() + tree.size());
   }
