@@ -1,8 +1,10 @@
 // Runs each program in a pseudo-terminal of 80x25 that drains the output as
-// fast as it can and answers the question with n, next to the tools a user
-// would reach for instead, on inputs made here from a fixed seed. Prints
-// the median wall time of several runs, their spread, the ratios to each
-// peer and the programs' peak memory.
+// fast as it can and answers the question with n, next to the tool a user
+// would reach for instead (sort | uniq -c) and the floor (cat of the same
+// screen bytes), on inputs made here from a fixed seed, in rounds that run
+// all of them in turn. Prints the median wall time of the rounds and their
+// spread, the median of the rounds' ratios to each peer, the programs'
+// peak memory, and whether each goal is met.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -102,26 +104,52 @@ Run RunInPty(const std::vector<std::string>& argv, const fs::path& dir) {
   return run;
 }
 
-struct Measure {
+struct Spread {
   double median, low, high;
-  long peak_kib;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values[values.size() / 2], values.front(), values.back()};
+}
+
+// The program, sort | uniq -c where there is one, and the cat floor, run
+// in turn in each round, so that a slower or faster moment of the machine
+// falls on all three alike; each ratio is the median of the rounds' ratios.
+struct Paired {
+  Spread program, peer, floor, to_peer, to_floor;
+  long peak_kib = 0;
   std::string output;
 };
 
-Measure Repeat(int times, const std::vector<std::string>& argv, const fs::path& dir) {
-  std::vector<double> seconds;
-  Measure m{};
-  for (int i = 0; i < times; ++i) {
+Paired RunPaired(int rounds, const std::vector<std::string>& argv, const std::vector<std::string>* peer,
+                 const fs::path& dir) {
+  Paired p;
+  Run first = RunInPty(argv, dir);  // also warms the file cache
+  p.output = first.output;
+  p.peak_kib = first.peak_kib;
+  std::ofstream(dir / "screen.bin", std::ios::binary) << p.output;
+  const std::vector<std::string> floor = {"sh", "-c", "stty -opost; cat screen.bin"};
+  std::vector<double> program_s, peer_s, floor_s, to_peer, to_floor;
+  for (int i = 0; i < rounds; ++i) {
     Run run = RunInPty(argv, dir);
-    seconds.push_back(run.seconds);
-    m.peak_kib = std::max(m.peak_kib, run.peak_kib);
-    if (i == 0) m.output = std::move(run.output);
+    p.peak_kib = std::max(p.peak_kib, run.peak_kib);
+    program_s.push_back(run.seconds);
+    if (peer != nullptr) {
+      peer_s.push_back(RunInPty(*peer, dir).seconds);
+      to_peer.push_back(run.seconds / peer_s.back());
+    }
+    floor_s.push_back(RunInPty(floor, dir).seconds);
+    to_floor.push_back(run.seconds / floor_s.back());
   }
-  std::sort(seconds.begin(), seconds.end());
-  m.median = seconds[seconds.size() / 2];
-  m.low = seconds.front();
-  m.high = seconds.back();
-  return m;
+  p.program = SpreadOf(program_s);
+  p.floor = SpreadOf(floor_s);
+  p.to_floor = SpreadOf(to_floor);
+  if (peer != nullptr) {
+    p.peer = SpreadOf(peer_s);
+    p.to_peer = SpreadOf(to_peer);
+  }
+  return p;
 }
 
 std::string RandomWord(std::mt19937_64& random) {
@@ -205,20 +233,16 @@ int main(int argc, char** argv) {
   write_customers(Case(root, "cust_sorted") / "CUST.DAT");
 
   const std::vector<std::string> kSortUniq = {"sh", "-c", "LC_ALL=C sort WORDS.DAT | uniq -c"};
-  auto cat_floor = [&](const fs::path& dir, const std::string& screen_bytes) {
-    std::ofstream(dir / "screen.bin", std::ios::binary) << screen_bytes;
-    return Repeat(runs, {"sh", "-c", "stty -opost; cat screen.bin"}, dir);
-  };
 
-  std::printf("| input | program | median s | spread s | sort \\| uniq -c s | ratio | cat floor s | ratio | peak MiB |\n");
+  std::printf("| input | program | median s | spread s | sort \\| uniq -c s | ratio | cat floor s | ratio "
+              "(spread) | peak MiB |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|\n");
-  // peer is null where there is no sort | uniq -c to compare with.
-  auto row = [](const std::string& input, const char* program, const Measure& m, const Measure* peer,
-                const Measure& floor) {
+  auto row = [](const std::string& input, const char* program, const Paired& m, bool has_peer) {
     char peer_cells[64] = "- | -";
-    if (peer != nullptr) std::snprintf(peer_cells, sizeof peer_cells, "%.3f | %.2f", peer->median, m.median / peer->median);
-    std::printf("| %s | %s | %.3f | %.3f-%.3f | %s | %.3f | %.2f | %.1f |\n", input.c_str(), program, m.median,
-                m.low, m.high, peer_cells, floor.median, m.median / floor.median, m.peak_kib / 1024.0);
+    if (has_peer) std::snprintf(peer_cells, sizeof peer_cells, "%.3f | %.2f", m.peer.median, m.to_peer.median);
+    std::printf("| %s | %s | %.3f | %.3f-%.3f | %s | %.3f | %.2f (%.2f-%.2f) | %.1f |\n", input.c_str(),
+                program, m.program.median, m.program.low, m.program.high, peer_cells, m.floor.median,
+                m.to_floor.median, m.to_floor.low, m.to_floor.high, m.peak_kib / 1024.0);
   };
   std::vector<std::string> verdicts;
   auto goal = [&verdicts](const std::string& what, double value, const char* of, double most) {
@@ -229,39 +253,30 @@ int main(int argc, char** argv) {
   };
 
   for (const char* name : {"random", "sorted"}) {
-    fs::path dir = root / name;
-    Measure program = Repeat(runs, {wordfreq}, dir);
-    Measure sort_uniq = Repeat(runs, kSortUniq, dir);
-    Measure floor = cat_floor(dir, program.output);
-    row(std::string("1M lines / 100k words, ") + name, "wordfreq", program, &sort_uniq, floor);
+    Paired m = RunPaired(runs, {wordfreq}, &kSortUniq, root / name);
+    row(std::string("1M lines / 100k words, ") + name, "wordfreq", m, true);
     bool random_order = std::string(name) == "random";
-    goal(std::string("wordfreq, ") + name, program.median / sort_uniq.median, " of sort | uniq -c",
-         random_order ? 0.5 : 0.25);
-    goal(std::string("wordfreq, ") + name, program.median / floor.median, " of the cat floor",
-         random_order ? 2.0 : 1.5);
+    goal(std::string("wordfreq, ") + name, m.to_peer.median, " of sort | uniq -c", random_order ? 0.5 : 0.25);
+    goal(std::string("wordfreq, ") + name, m.to_floor.median, " of the cat floor", random_order ? 2.0 : 1.5);
   }
-  Measure g100 = Repeat(runs, {wordfreq}, root / "sorted100k");
-  Measure g200 = Repeat(runs, {wordfreq}, root / "sorted200k");
-  row("100k distinct, sorted", "wordfreq", g100, nullptr, cat_floor(root / "sorted100k", g100.output));
-  row("200k distinct, sorted", "wordfreq", g200, nullptr, cat_floor(root / "sorted200k", g200.output));
-  goal("sorted growth 200k / 100k", g200.median / g100.median, "", 2.2);
-  Measure m1 = Repeat(runs, {wordfreq}, root / "distinct1m");
-  Measure m1_sort = Repeat(runs, kSortUniq, root / "distinct1m");
-  Measure m1_floor = cat_floor(root / "distinct1m", m1.output);
-  row("1M distinct, random", "wordfreq", m1, &m1_sort, m1_floor);
-  goal("wordfreq, 1M distinct", m1.median / m1_floor.median, " of the cat floor", 2.0);
+  Paired g100 = RunPaired(runs, {wordfreq}, nullptr, root / "sorted100k");
+  Paired g200 = RunPaired(runs, {wordfreq}, nullptr, root / "sorted200k");
+  row("100k distinct, sorted", "wordfreq", g100, false);
+  row("200k distinct, sorted", "wordfreq", g200, false);
+  goal("sorted growth 200k / 100k", g200.program.median / g100.program.median, "", 2.2);
+  Paired m1 = RunPaired(runs, {wordfreq}, &kSortUniq, root / "distinct1m");
+  row("1M distinct, random", "wordfreq", m1, true);
+  goal("wordfreq, 1M distinct", m1.to_floor.median, " of the cat floor", 2.0);
   {
     double limit_mib = (40.0 * 1000000 + 8.0 * 1024 * 1024) / (1024 * 1024);
     goal("wordfreq peak memory, 1M distinct words", m1.peak_kib / 1024.0, " MiB", limit_mib);
   }
   for (const char* name : {"cust_random", "cust_sorted"}) {
-    fs::path dir = root / name;
-    Measure program = Repeat(runs, {custindex}, dir);
-    Measure floor = cat_floor(dir, program.output);
+    Paired m = RunPaired(runs, {custindex}, nullptr, root / name);
     bool random_order = std::string(name) == "cust_random";
     std::string order = random_order ? "random" : "ascending";
-    row("65,536 accounts, " + order, "custindex", program, nullptr, floor);
-    goal("custindex, " + order, program.median / floor.median, " of the cat floor", random_order ? 1.5 : 1.3);
+    row("65,536 accounts, " + order, "custindex", m, false);
+    goal("custindex, " + order, m.to_floor.median, " of the cat floor", random_order ? 1.5 : 1.3);
   }
   std::printf("\n");
   for (const std::string& v : verdicts) std::printf("- %s\n", v.c_str());
