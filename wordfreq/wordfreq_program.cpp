@@ -30,7 +30,8 @@ WordTree g_root;
 // A failed read stops the process. The words before it are counted first,
 // so that when one of them finds no memory, that is still the failure seen.
 void CheckRead(WordTree& root, int status, Location where) {
-  if (status != 0) CheckIo(root.Flush(), kInsertAt);
+  if (status == 0) return;  // the common case, without a call per line
+  CheckIo(root.Flush(), kInsertAt);
   CheckIo(status, where);
 }
 
@@ -49,7 +50,7 @@ void LoadWords(WordListFile& file, WordTree& root) {
     CheckRead(root, file.AtEndOfWords(at_end), kAtEndAt);
     if (at_end) break;
     CheckRead(root, file.ReadWordLine(word), kReadAt);
-    CheckIo(root.InsertWord(word), kInsertAt);
+    if (int status = root.InsertWord(word)) CheckIo(status, kInsertAt);
   }
   CheckIo(root.Flush(), kInsertAt);
   CheckIo(root.Build(), kBuildAt);

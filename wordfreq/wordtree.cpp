@@ -79,14 +79,7 @@ void RadixSort(WordNode* nodes, std::size_t count, int digit) {
 
 }  // namespace
 
-int WordTree::InsertWord(const Str10& word, std::uint64_t times) {
-  if (queued_ > 0) {
-    Queued& newest = queue_[(oldest_ + queued_ - 1) % kQueued];
-    if (newest.word == word) {
-      newest.times += times;
-      return io_status::kOk;
-    }
-  }
+int WordTree::QueueWord(const Str10& word, std::uint64_t times) {
   std::uint64_t hash = word.Hash();
   index_.PrefetchSlot(hash);
   // Halfway through the queue its slot has arrived: fetch its node.
@@ -101,7 +94,8 @@ int WordTree::InsertWord(const Str10& word, std::uint64_t times) {
     --queued_;
   }
   // Field by field: a whole-entry copy goes through a temporary on the stack.
-  Queued& newest = queue_[(oldest_ + queued_++) % kQueued];
+  newest_ = (oldest_ + queued_++) % kQueued;
+  Queued& newest = queue_[newest_];
   newest.word = word;
   newest.hash = hash;
   newest.times = times;

@@ -45,7 +45,14 @@ class WordTree {
   /// Counts times occurrences of word, making its node when it is new; the
   /// count is applied a few words later, or by Flush. Returns 0, or the
   /// no-memory code when no node can be made.
-  int InsertWord(const Str10& word, std::uint64_t times = 1);
+  int InsertWord(const Str10& word, std::uint64_t times = 1) {
+    // A run of one word, as sorted lists have, costs a comparison a line.
+    if (queued_ > 0 && queue_[newest_].word == word) {
+      queue_[newest_].times += times;
+      return io_status::kOk;
+    }
+    return QueueWord(word, times);
+  }
 
   /// Applies every queued word. Returns 0 or the no-memory code.
   int Flush();
@@ -81,6 +88,7 @@ class WordTree {
     std::uint64_t times;
   };
 
+  int QueueWord(const Str10& word, std::uint64_t times);
   int Apply(const Queued& queued);
   int Carry(const Str10& word, std::uint64_t carries);
   void SortByWord();
@@ -88,6 +96,7 @@ class WordTree {
   Queued queue_[kQueued];
   std::size_t oldest_ = 0;
   std::size_t queued_ = 0;
+  std::size_t newest_ = 0;  // the entry queued last, while any is
   std::uint32_t root_ = kNoNode;
   NodeArena<WordNode> nodes_;
   WordIndex index_;
