@@ -117,6 +117,29 @@ TEST(CustomerFileTest, RecordsAcrossBlocksAndJumps) {
   }
 }
 
+TEST(CustomerFileTest, FilesLargerThanTheBlocksKept) {
+  // 17 MiB: past the blocks kept, records are read through one block.
+  const int kRecords = 17 * 1024 * 1024 / 13;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(kRecords) * 13);
+  for (int i = 0; i < kRecords; ++i) bytes += Record(7, std::to_string(1000000 + i), i % 30000);
+  FileFixture f(bytes);
+  ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+  CustomerRecord record;
+  for (int i = 0; i < kRecords; ++i) {
+    ASSERT_EQ(f.file.ReadNext(record), 0);
+    ASSERT_EQ(record.account, i % 30000);
+  }
+  EXPECT_TRUE(f.file.AtEnd());
+  for (int i : {kRecords - 1, 0, 1300000, 5041, kRecords / 2, 1290555, 17}) {
+    ASSERT_EQ(f.file.SeekRecord(i), 0);
+    ASSERT_EQ(f.file.ReadNext(record), 0);
+    EXPECT_EQ(record.name.view(), std::to_string(1000000 + i));
+  }
+  EXPECT_EQ(f.file.ReadNext(record), 0);  // record 18, next to the last one read
+  EXPECT_EQ(record.name.view(), "1000018");
+}
+
 TEST(CustomerFileTest, NamesComeFromTheFileAsItIsOnceItChanged) {
   std::string bytes;
   for (int i = 0; i < 10000; ++i) bytes += Record(5, std::to_string(10000 + i), i);
