@@ -21,6 +21,18 @@ bool IsActing(unsigned char byte) {
   return byte < 32 && ((kActing >> byte) & 1) != 0;
 }
 
+bool IsPrintableAscii(unsigned char byte) { return byte >= 32 && byte < 127; }
+
+// Whether every printable ASCII byte goes out as itself, as it does in
+// every ASCII-based character set.
+bool AsciiIsItself(const GlyphTable& glyphs) {
+  for (unsigned byte = 32; byte < 127; ++byte) {
+    const GlyphBytes& glyph = glyphs[byte];
+    if (glyph.length != 1 || static_cast<unsigned char>(glyph.bytes[0]) != byte) return false;
+  }
+  return true;
+}
+
 ScreenSize Sane(ScreenSize size) {
   if (size.columns <= 0) size.columns = 80;
   if (size.rows <= 0) size.rows = 25;
@@ -29,7 +41,11 @@ ScreenSize Sane(ScreenSize size) {
 }  // namespace
 
 Screen::Screen(OutputBuffer& out, ScreenSize size, const GlyphTable& glyphs)
-    : out_(out), glyphs_(glyphs), size_(Sane(size)), row_(size_.rows - 1) {}
+    : out_(out),
+      glyphs_(glyphs),
+      ascii_is_itself_(AsciiIsItself(glyphs)),
+      size_(Sane(size)),
+      row_(size_.rows - 1) {}
 
 void Screen::Clear() {
   out_.Append(kClearScreen);
@@ -41,6 +57,11 @@ void Screen::Write(std::string_view bytes) {
   // The most one byte can send: a three-byte glyph, then CR LF for a wrap.
   constexpr std::size_t kChunk = 1024;
   constexpr std::size_t kMostPerByte = 5;
+  // Held in locals for the loop: stores through out could otherwise be
+  // taken to change them, and they would be reloaded at every byte.
+  const GlyphTable& glyphs = glyphs_;
+  const int columns = size_.columns;
+  int column = column_;
   while (!bytes.empty()) {
     std::size_t n = bytes.size() < kChunk ? bytes.size() : kChunk;
     // Three bytes of slack: every glyph is copied three bytes wide.
@@ -49,15 +70,38 @@ void Screen::Write(std::string_view bytes) {
     for (std::size_t i = 0; i < n; ++i) {
       auto byte = static_cast<unsigned char>(bytes[i]);
       if (IsActing(byte)) {
+        column_ = column;
         out = Act(byte, out);
+        column = column_;
         continue;
       }
-      const GlyphBytes& glyph = glyphs_[byte];
+      // A run of printable ASCII that is its own glyph goes out in one copy,
+      // up to the end of the row.
+      if (ascii_is_itself_ && IsPrintableAscii(byte)) {
+        std::size_t run_end = i + 1;
+        std::size_t row_end = i + static_cast<std::size_t>(columns - column);
+        std::size_t limit = row_end < n ? row_end : n;
+        while (run_end < limit && IsPrintableAscii(static_cast<unsigned char>(bytes[run_end]))) {
+          ++run_end;
+        }
+        std::size_t run = run_end - i;
+        std::memcpy(out, bytes.data() + i, run);
+        out += run;
+        i = run_end - 1;
+        column += static_cast<int>(run);
+        if (column == columns) {
+          column = 0;
+          *out++ = '\r';
+          out = LineFeed(out);
+        }
+        continue;
+      }
+      const GlyphBytes& glyph = glyphs[byte];
       std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
       out += glyph.length;
       // VT terminals defer the wrap at the last column; we move the cursor ourselves.
-      if (++column_ == size_.columns) {
-        column_ = 0;
+      if (++column == columns) {
+        column = 0;
         *out++ = '\r';
         out = LineFeed(out);
       }
@@ -65,6 +109,7 @@ void Screen::Write(std::string_view bytes) {
     out_.Commit(static_cast<std::size_t>(out - start));
     bytes.remove_prefix(n);
   }
+  column_ = column;
 }
 
 void Screen::Resize(ScreenSize size) {

@@ -34,6 +34,7 @@ class Screen {
 
   OutputBuffer& out_;
   const GlyphTable& glyphs_;
+  bool ascii_is_itself_;
   ScreenSize size_;
   // Where the cursor is is unknown at attach; a shell leaves it at the start
   // of a line, and the bottom row is the row on which a line feed scrolls.

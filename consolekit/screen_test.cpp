@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ TEST(ScreenTest, BytesBecomeTerminalBytes) {
       {"long text wraps twice", "0123456789abcdefghijXY",
        "0123456789\r\nabcdefghij\r\nXY", 2, 2},
       {"bottom row scrolls and stays", "\n\n\n\nx", "\n\n\n\nx", 1, 2},
+      {"text and glyphs share a row", "01234\x82" "6789ab", "01234é6789\r\nab", 2, 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -92,6 +94,29 @@ TEST(ScreenTest, ResizeKeepsTheCursorInsideAShorterWindow) {
   f.screen.Resize({0, 0});       // a terminal that reports no size
   EXPECT_EQ(f.screen.size().columns, 80);
   EXPECT_EQ(f.screen.size().rows, 25);
+}
+
+// Text written at once goes out as the same text written a byte at a time:
+// runs of plain text are copied whole, and must still wrap where a byte
+// at a time would.
+TEST(ScreenTest, WritingAtOnceMatchesWritingByteByByte) {
+  std::string text;
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    state = state * 1103515245 + 12345;
+    unsigned pick = (state >> 16) % 8;
+    // Mostly plain text, with glyphs and acting bytes mixed in.
+    text += pick < 5 ? static_cast<char>('a' + (state >> 8) % 26)
+                     : pick == 5 ? static_cast<char>((state >> 8) & 0xFF)
+                                 : "\r\n\b\a"[(state >> 8) % 4];
+  }
+  ScreenFixture whole({7, 4});
+  ScreenFixture bytewise({7, 4});
+  std::string sent_bytewise;
+  for (char c : text) sent_bytewise += bytewise.Write(std::string_view(&c, 1));
+  EXPECT_EQ(whole.Write(text), sent_bytewise);
+  EXPECT_EQ(whole.screen.column(), bytewise.screen.column());
+  EXPECT_EQ(whole.screen.row(), bytewise.screen.row());
 }
 
 TEST(ScreenTest, LongOutputPassesThroughTheBufferInOrder) {

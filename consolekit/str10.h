@@ -22,6 +22,35 @@ class Str10 {
     std::memcpy(bytes_.data(), text.data(), length_);
   }
 
+  /// The text held in the first `length` (at most 10) of ten stored bytes,
+  /// as a record field keeps it.
+  static Str10 FromField(const unsigned char* ten_bytes, std::size_t length) {
+    Str10 text;
+    text.AssignField(ten_bytes, length);
+    return text;
+  }
+
+  /// Becomes the text of such a field in place. Fixed-size loads and
+  /// stores: a copy of `length` bytes, or of a whole temporary text,
+  /// followed by the wide loads of a comparison would stall on the way.
+  void AssignField(const unsigned char* ten_bytes, std::size_t length) {
+    if (length > kCapacity) length = kCapacity;
+    std::uint64_t first;
+    std::uint16_t rest;
+    std::memcpy(&first, ten_bytes, sizeof first);
+    std::memcpy(&rest, ten_bytes + sizeof first, sizeof rest);
+    // Little-endian: byte i of the text is bits 8i to 8i+7.
+    if (length < 8) {
+      first &= length == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * length);
+      rest = 0;
+    } else {
+      rest &= static_cast<std::uint16_t>(length == 8 ? 0 : length == 9 ? 0x00FF : 0xFFFF);
+    }
+    std::memcpy(bytes_.data(), &first, sizeof first);
+    std::memcpy(bytes_.data() + sizeof first, &rest, sizeof rest);
+    length_ = static_cast<std::uint8_t>(length);
+  }
+
   /// Appends one byte while there is room; returns whether the text is now full.
   bool Append(unsigned char byte) {
     if (length_ < kCapacity) bytes_[length_++] = byte;

@@ -14,6 +14,21 @@ TEST(Str10Test, KeepsTheFirstTenBytes) {
   EXPECT_EQ(s.view(), "0123456789");
 }
 
+// A field's bytes past its length are whatever the record holds; they must
+// not reach the text, its order or its hash.
+TEST(Str10Test, FromFieldKeepsOnlyTheFieldsLength) {
+  const unsigned char field[10] = {'a', 0xFF, 'c', 'd', 'e', 'f', 'g', 'h', 0x80, 'j'};
+  for (std::size_t length = 0; length <= 12; ++length) {
+    SCOPED_TRACE(length);
+    std::size_t kept = length < 10 ? length : 10;
+    Str10 expected(std::string_view(reinterpret_cast<const char*>(field), kept));
+    Str10 text = Str10::FromField(field, length);
+    EXPECT_EQ(text.view(), expected.view());
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text.Hash(), expected.Hash());
+  }
+}
+
 TEST(Str10Test, OrdersBytesUnsignedWithPrefixFirst) {
   using namespace std::string_literals;
   struct Case {

@@ -43,9 +43,8 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
   auto number = static_cast<std::size_t>(position_ / static_cast<std::int64_t>(kBlock));
   auto offset = static_cast<std::size_t>(position_ % static_cast<std::int64_t>(kBlock));
   if (number < kept_.size() && kept_[number] && offset + kCustomerRecordSize <= kept_size_[number]) {
-    std::memcpy(bytes, kept_[number].get() + offset, kCustomerRecordSize);
+    DecodeCustomerRecord(kept_[number].get() + offset, record);
     position_ += static_cast<std::int64_t>(kCustomerRecordSize);
-    record = DecodeCustomerRecord(bytes);
     return io_status::kOk;
   }
   std::size_t got = 0;
@@ -77,7 +76,7 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
   }
   position_ += static_cast<std::int64_t>(kCustomerRecordSize);
   if (got < kCustomerRecordSize) return io_status::kShortRead;
-  record = DecodeCustomerRecord(bytes);
+  DecodeCustomerRecord(bytes, record);
   return io_status::kOk;
 }
 

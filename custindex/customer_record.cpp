@@ -1,13 +1,5 @@
 #include "customer_record.h"
 
-CustomerRecord DecodeCustomerRecord(const unsigned char (&bytes)[kCustomerRecordSize]) {
-  std::size_t length = bytes[0] <= Str10::kCapacity ? bytes[0] : Str10::kCapacity;
-  CustomerRecord record;
-  record.name = Str10({reinterpret_cast<const char*>(bytes + 1), length});
-  record.account = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[11] | (bytes[12] << 8)));
-  return record;
-}
-
 std::array<unsigned char, kCustomerRecordSize> EncodeCustomerRecord(const CustomerRecord& record) {
   std::array<unsigned char, kCustomerRecordSize> bytes{};
   std::string_view name = record.name.view();

@@ -17,9 +17,19 @@ struct CustomerRecord {
 /// 16-bit account number, low byte first. Record n starts at byte 13 * n.
 inline constexpr std::size_t kCustomerRecordSize = 13;
 
-/// Decodes one record. A name length above 10 shows all ten name bytes,
+/// Decodes the record at bytes (13 of them). A name length above 10 shows all ten name bytes,
 /// the most a record holds.
-CustomerRecord DecodeCustomerRecord(const unsigned char (&bytes)[kCustomerRecordSize]);
+/// Into a record in place; inline: the listing decodes one for every line.
+inline void DecodeCustomerRecord(const unsigned char* bytes, CustomerRecord& record) {
+  record.name.AssignField(bytes + 1, bytes[0]);
+  record.account = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[11] | (bytes[12] << 8)));
+}
+
+inline CustomerRecord DecodeCustomerRecord(const unsigned char* bytes) {
+  CustomerRecord record;
+  DecodeCustomerRecord(bytes, record);
+  return record;
+}
 
 /// Encodes one record; the name bytes behind the name are zero.
 std::array<unsigned char, kCustomerRecordSize> EncodeCustomerRecord(const CustomerRecord& record);

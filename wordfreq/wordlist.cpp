@@ -54,6 +54,23 @@ int WordListFile::Refill(int& byte) {
 }
 
 int WordListFile::ReadWordLine(Str10& word) {
+  // Most lines lie whole in the buffer, word and line end: taken at once.
+  if (filled_ - next_ >= Str10::kCapacity + 2) {
+    const unsigned char* line = buffer_ + next_;
+    std::size_t length = 0;
+    while (length < Str10::kCapacity && line[length] != kCarriageReturn &&
+           line[length] != kEndOfData) {
+      ++length;
+    }
+    word.AssignField(line, length);
+    if (line[length] == kCarriageReturn) {
+      next_ += length + 1 + (line[length + 1] == kLineFeed ? 1 : 0);
+      return io_status::kOk;
+    }
+    next_ += length;
+    if (line[length] == kEndOfData) return io_status::kOk;
+    return SkipRestOfLine();
+  }
   word = Str10();
   int byte;
   for (;;) {
@@ -62,8 +79,13 @@ int WordListFile::ReadWordLine(Str10& word) {
     ++next_;
     if (word.Append(static_cast<unsigned char>(byte))) break;
   }
-  // Skip the rest of the line, its line end included. A long line is
-  // skipped a buffer at a time, searching for the bytes that end it.
+  return SkipRestOfLine();
+}
+
+int WordListFile::SkipRestOfLine() {
+  // A long line is skipped a buffer at a time, searching for the bytes
+  // that end it.
+  int byte;
   for (;;) {
     if (int status = Peek(byte)) return status;
     if (byte == kEndOfData) break;

@@ -38,6 +38,8 @@ class WordListFile {
     return Refill(byte);
   }
   int Refill(int& byte);
+  // Skips what is left of the line, its line end included.
+  int SkipRestOfLine();
   // Where in the buffer the next CR or 26 is; its end when there is none.
   std::size_t LineEndOrDataEnd() const;
 
