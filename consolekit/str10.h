@@ -57,6 +57,10 @@ class Str10 {
     return length_ == kCapacity;
   }
 
+  /// Byte i (below 10) of the text, zero beyond its end: a sort key's digit
+  /// without a test of the length.
+  unsigned char PaddedByte(std::size_t i) const { return bytes_[i]; }
+
   std::size_t size() const { return length_; }
   bool empty() const { return length_ == 0; }
   bool full() const { return length_ == kCapacity; }
@@ -66,9 +70,15 @@ class Str10 {
   operator std::string_view() const { return view(); }
 
   /// A well-mixed hash, for indexes keyed by word: every bit of the text
-  /// reaches the low bits, which a power-of-two table uses.
+  /// reaches the low bits, which a power-of-two table uses. The last bytes
+  /// and the length are spread over 64 bits by an odd multiplier and
+  /// joined to the first eight, then mixed once: cheap enough to be paid
+  /// for every line of a long list.
   std::uint64_t Hash() const {
-    return Mix(HighBytes() ^ Mix(LowBytes() | (std::uint64_t{length_} << 16)));
+    std::uint64_t first;
+    std::memcpy(&first, bytes_.data(), sizeof first);
+    std::uint64_t rest = LowBytes() | (std::uint64_t{length_} << 16);
+    return Mix(first ^ (rest * 0x9E3779B97F4A7C15ull));
   }
 
   friend bool operator==(const Str10& a, const Str10& b) {
@@ -90,7 +100,8 @@ class Str10 {
   static_assert(std::endian::native == std::endian::little,
                 "HighBytes turns a little-endian load into big-endian order");
 
-  // The finaliser of MurmurHash3.
+  // The finaliser of MurmurHash3: a bijection whose every input bit
+  // reaches every output bit.
   static std::uint64_t Mix(std::uint64_t k) {
     k ^= k >> 33;
     k *= 0xFF51AFD7ED558CCDull;

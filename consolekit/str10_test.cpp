@@ -1,6 +1,9 @@
 #include "str10.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,35 @@ TEST(Str10Test, FromFieldKeepsOnlyTheFieldsLength) {
     EXPECT_EQ(text, expected);
     EXPECT_EQ(text.Hash(), expected.Hash());
   }
+}
+
+// An index takes the hash's low bits: texts that differ in any one place
+// must still spread over them as random values would. n random values in
+// a table of m slots fill 1 - e^(-n/m) of it; a weak mix fills far less.
+TEST(Str10Test, HashSpreadsOverTheLowBits) {
+  auto expect_spread = [](const std::vector<Str10>& texts, std::size_t slots) {
+    std::vector<bool> filled(slots);
+    for (const Str10& t : texts) filled[t.Hash() & (slots - 1)] = true;
+    double share = static_cast<double>(std::count(filled.begin(), filled.end(), true)) / slots;
+    double random = 1 - std::exp(-static_cast<double>(texts.size()) / slots);
+    EXPECT_GT(share, 0.95 * random);
+  };
+  std::vector<Str10> first_two, last_two, lengths;
+  for (unsigned i = 0; i < 65536; ++i) {
+    char a = static_cast<char>(i & 0xFF), b = static_cast<char>(i >> 8);
+    first_two.push_back(Str10(std::string{a, b} + "cdefgh"));
+    last_two.push_back(Str10(std::string("abcdefgh") + a + b));
+  }
+  for (unsigned first = 0; first < 256; ++first) {
+    for (std::size_t length = 1; length <= 10; ++length) {
+      std::string text(length, 'x');
+      text[0] = static_cast<char>(first);
+      lengths.push_back(Str10(text));
+    }
+  }
+  expect_spread(first_two, 65536);
+  expect_spread(last_two, 65536);
+  expect_spread(lengths, 4096);
 }
 
 TEST(Str10Test, OrdersBytesUnsignedWithPrefixFirst) {

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "file_wait.h"
@@ -13,6 +16,30 @@
 namespace {
 constexpr int kCarriageReturn = 13;
 constexpr int kLineFeed = 10;
+
+// Marks the bytes of word that equal byte (its top bit in each such byte);
+// the lowest mark is exact, which is all that finding the first needs.
+std::uint64_t Marks(std::uint64_t word, unsigned char byte) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  std::uint64_t x = word ^ (kOnes * byte);
+  return (x - kOnes) & ~x & (kOnes << 7);
+}
+
+// The length of the word at line, of the 16 bytes there: up to the first
+// CR or end-of-data byte, at most 10. Eight bytes at a time, without a branch per byte,
+// whose misses on words of every length would cost more than the scan.
+std::size_t WordLength(const unsigned char* line, unsigned char end_of_data) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, line, sizeof halves);
+  for (std::size_t half = 0; half < 2; ++half) {
+    std::uint64_t marks = Marks(halves[half], kCarriageReturn) | Marks(halves[half], end_of_data);
+    if (marks != 0) {
+      std::size_t at = 8 * half + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+      return std::min(at, Str10::kCapacity);
+    }
+  }
+  return Str10::kCapacity;
+}
 }  // namespace
 
 WordListFile::~WordListFile() {
@@ -55,13 +82,9 @@ int WordListFile::Refill(int& byte) {
 
 int WordListFile::ReadWordLine(Str10& word) {
   // Most lines lie whole in the buffer, word and line end: taken at once.
-  if (filled_ - next_ >= Str10::kCapacity + 2) {
+  if (filled_ - next_ >= 2 * sizeof(std::uint64_t)) {
     const unsigned char* line = buffer_ + next_;
-    std::size_t length = 0;
-    while (length < Str10::kCapacity && line[length] != kCarriageReturn &&
-           line[length] != kEndOfData) {
-      ++length;
-    }
+    std::size_t length = WordLength(line, kEndOfData);
     word.AssignField(line, length);
     if (line[length] == kCarriageReturn) {
       next_ += length + 1 + (line[length + 1] == kLineFeed ? 1 : 0);

@@ -15,8 +15,7 @@ constexpr std::size_t kSmallRange = 48;
 
 unsigned Digit(const Str10& word, int digit) {
   if (digit == kDigits - 1) return static_cast<unsigned>(word.size());
-  auto at = static_cast<std::size_t>(digit);
-  return at < word.size() ? static_cast<unsigned char>(word.view()[at]) : 0;
+  return word.PaddedByte(static_cast<std::size_t>(digit));
 }
 
 void InsertionSort(WordNode* nodes, std::size_t count) {
