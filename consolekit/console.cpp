@@ -11,17 +11,23 @@
 
 #include "break_flag.h"
 #include "charset.h"
-#include "console_release.h"
+#include "failure.h"
 #include "file_wait.h"
 #include "locale_codeset.h"
 #include "run_again.h"
 #include "text_console.h"
 #include "tty_terminal.h"
-#include "uncaught_stop.h"
 
 namespace {
 
 TextConsole* g_console = nullptr;
+
+// Puts everything written on the screen and gives the terminal back; does
+// nothing more on a second call, and before attach nothing at all.
+void ReleaseConsole() {
+  if (g_console != nullptr) g_console->Flush();
+  TtyTerminal::Release();
+}
 
 [[noreturn]] void EndProcess(int status) {
   ReleaseConsole();
@@ -46,15 +52,12 @@ TextConsole& Console() { return *g_console; }
 
 }  // namespace
 
-void ReleaseConsole() {
-  if (g_console != nullptr) g_console->Flush();
-  TtyTerminal::Release();
-}
-
 void AttachConsole() {
   if (g_console != nullptr) return;
   FillClosedStandardStreams();
   std::set_terminate(StopOnUncaughtException);
+  // Before raw mode is set: a failure from then on must give the terminal back.
+  SetReleaseBeforeStop(ReleaseConsole);
   TtyTerminal& terminal = TtyTerminal::Attach();
   // Never destroyed: they must outlive every way out, the atexit hook included.
   static const TerminalCharset* charset = new TerminalCharset(CharsetNamed(LocaleCodeset()));
@@ -86,7 +89,3 @@ void WriteNumber(std::int64_t value, int width) {
 void WriteLineEnd() { Console().Write("\r\n"); }
 
 unsigned char RunAgainPrompt() { return RunAgainPrompt(Console()); }
-
-unsigned char UpperCase(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}

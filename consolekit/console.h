@@ -5,14 +5,7 @@
 
 /// The console operations both programs write with. The console is the
 /// controlling terminal, never standard input or output; only a failure
-/// report goes to standard output.
-
-/// The place in a program where a status was examined. Every place has its
-/// own fixed value, written as two groups of four hexadecimal digits.
-struct Location {
-  std::uint16_t segment;
-  std::uint16_t offset;
-};
+/// report (failure.h) goes to standard output.
 
 /// Takes over the terminal: raw keyboard, our own wrap, Ctrl-Break watching.
 /// Every way the process ends gives it back. Neither clears the screen nor
@@ -38,11 +31,3 @@ unsigned char RunAgainPrompt();
 
 /// The upper-casing of the run-again rule: a to z only.
 unsigned char UpperCase(unsigned char c);
-
-/// Returns when status is 0; otherwise stops through FailureStop.
-void CheckIo(int status, Location where);
-
-/// Puts all output on the screen, gives the terminal back, writes
-/// "Runtime error NNN at SSSS:OOOO." to standard output and exits with the
-/// code modulo 256.
-[[noreturn]] void FailureStop(int code, Location where);

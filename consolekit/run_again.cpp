@@ -1,5 +1,7 @@
 #include "run_again.h"
 
+#include "console.h"
+
 namespace {
 constexpr std::string_view kQuestion = "Run this program again? (y/n) ";
 constexpr unsigned char kCarriageReturn = 13;
@@ -15,4 +17,8 @@ unsigned char RunAgainPrompt(TextConsole& console) {
     break;
   }
   return answer;
+}
+
+unsigned char UpperCase(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }

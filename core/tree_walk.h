@@ -5,19 +5,20 @@
 #include <new>
 #include <vector>
 
-#include "io_status.h"
-
 /// The link of an index-linked tree that holds no node.
 inline constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
+
+/// How a walk or a linking that keeps a stack of its own ended: done, or
+/// stopped because that stack could not grow.
+enum class [[nodiscard]] StackRoom { kEnough, kNoRoom };
 
 /// Visits every node of a tree in ascending key order: left subtree, node,
 /// right subtree. The nodes live in one array and link to each other by
 /// index (left and right, kNoNode for none). Loops with a stack of its own
 /// instead of recursing, so a tree as deep as its number of nodes (sorted
-/// input) cannot overflow the process stack. Returns 0, or the
-/// no-stack-room code when that stack cannot grow.
+/// input) cannot overflow the process stack.
 template <typename Node, typename Visit>
-int WalkInOrder(const Node* nodes, std::uint32_t root, Visit&& visit) {
+StackRoom WalkInOrder(const Node* nodes, std::uint32_t root, Visit&& visit) {
   std::vector<std::uint32_t> pending;
   try {
     std::uint32_t at = root;
@@ -29,19 +30,18 @@ int WalkInOrder(const Node* nodes, std::uint32_t root, Visit&& visit) {
       at = nodes[at].right;
     }
   } catch (const std::bad_alloc&) {
-    return io_status::kNoStack;
+    return StackRoom::kNoRoom;
   }
-  return io_status::kOk;
+  return StackRoom::kEnough;
 }
 
 /// The in-order walk of a tree laid out by LinkByArrival: its nodes lie in
 /// ascending key order, so left subtree, node, right subtree visits them
 /// from front to back, and this walk reads them so, with no stack and no
-/// jumps through memory. Returns 0.
+/// jumps through memory.
 template <typename Node, typename Visit>
-int WalkLaidOutInOrder(const Node* nodes, std::size_t count, Visit&& visit) {
+void WalkLaidOutInOrder(const Node* nodes, std::size_t count, Visit&& visit) {
   for (std::size_t i = 0; i < count; ++i) visit(nodes[i]);
-  return io_status::kOk;
 }
 
 /// Links a tree over nodes that lie in ascending key order, giving exactly
@@ -52,11 +52,10 @@ int WalkLaidOutInOrder(const Node* nodes, std::size_t count, Visit&& visit) {
 /// A node's parent in the descent is whichever of its nearest smaller and
 /// nearest larger earlier keys came later: the tree is the Cartesian tree
 /// of the key order by arrival, built in one pass with a stack holding its
-/// right spine. The left and right links of every node are set. Returns the
-/// root (kNoNode for no nodes) through root, and 0 or the no-stack-room
-/// code.
+/// right spine. The left and right links of every node are set, and root
+/// (kNoNode for no nodes) when the stack had room.
 template <typename Node, typename First>
-int LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::uint32_t& root) {
+StackRoom LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::uint32_t& root) {
   struct Spine {
     std::uint32_t arrival;
     std::uint32_t node;
@@ -77,8 +76,8 @@ int LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::uint32_t
       spine.push_back({arrival, i});
     }
   } catch (const std::bad_alloc&) {
-    return io_status::kNoStack;
+    return StackRoom::kNoRoom;
   }
   if (!spine.empty()) root = spine.front().node;
-  return io_status::kOk;
+  return StackRoom::kEnough;
 }

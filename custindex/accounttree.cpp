@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "io_status.h"
+#include "failure.h"
 
 InsertOutcome AccountTree::InsertAccount(const CustomerRecord& record, std::int64_t recordNumber) {
   int slot = Slot(record.account);
@@ -36,9 +36,9 @@ int AccountTree::Build() {
   }
   nodes_.swap(ordered);
   AccountNode* nodes = nodes_.data();
-  return LinkByArrival(
+  return StatusOf(LinkByArrival(
       nodes, static_cast<std::uint32_t>(nodes_.size()),
-      [nodes](std::uint32_t i) { return nodes[i].left; }, root_);
+      [nodes](std::uint32_t i) { return nodes[i].left; }, root_));
 }
 
 void AccountTree::Clear() {

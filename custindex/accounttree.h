@@ -49,8 +49,8 @@ class AccountTree {
   /// Visits the nodes in ascending account order (after Build). They lie in
   /// that order, so the walk reads them from front to back.
   template <typename Visit>
-  int WalkInOrder(Visit&& visit) const {
-    return WalkLaidOutInOrder(nodes_.data(), nodes_.size(), visit);
+  void WalkInOrder(Visit&& visit) const {
+    WalkLaidOutInOrder(nodes_.data(), nodes_.size(), visit);
   }
 
   std::uint32_t root() const { return root_; }

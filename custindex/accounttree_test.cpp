@@ -59,10 +59,9 @@ std::string Shape(const AccountTree& tree) {
 std::vector<std::pair<int, std::int64_t>> Walk(AccountTree& tree) {
   EXPECT_EQ(tree.Build(), 0);
   std::vector<std::pair<int, std::int64_t>> nodes;
-  EXPECT_EQ(tree.WalkInOrder([&](const AccountNode& node) {
-              nodes.emplace_back(node.account, node.recordNumber);
-            }),
-            0);
+  tree.WalkInOrder([&](const AccountNode& node) {
+    nodes.emplace_back(node.account, node.recordNumber);
+  });
   return nodes;
 }
 
@@ -137,7 +136,7 @@ TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
     bool in_place = true;
     ASSERT_EQ(WalkInOrder(tree.nodes(), tree.root(),
                           [&](const AccountNode& node) { in_place = in_place && &node == expected++; }),
-              0);
+              StackRoom::kEnough);
     EXPECT_TRUE(in_place);
     FreeIteratively(std::move(plain));
   }

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "file_wait.h"
-#include "io_status.h"
+#include "failure.h"
 
 CustomerFile::~CustomerFile() {
   if (fd_ >= 0) close(fd_);

@@ -1,7 +1,7 @@
 #include "custindex_program.h"
 
 #include "console.h"
-#include "io_status.h"
+#include "failure.h"
 #include "line_batch.h"
 
 namespace {
@@ -16,7 +16,6 @@ constexpr Location kInsertAt{kSegment, 0x0040};
 constexpr Location kBuildAt{kSegment, 0x0048};
 constexpr Location kSeekAt{kSegment, 0x0060};
 constexpr Location kNameReadAt{kSegment, 0x0068};
-constexpr Location kWalkAt{kSegment, 0x0070};
 constexpr Location kCloseAt{kSegment, 0x0080};
 
 constexpr char kCustomerFile[] = "CUST.DAT";
@@ -133,9 +132,8 @@ class Listing {
 
 void ListAccounts(CustomerFile& file, const AccountTree& root) {
   Listing listing(file);
-  int status = root.WalkInOrder([&listing](const AccountNode& node) { listing.Add(node); });
+  root.WalkInOrder([&listing](const AccountNode& node) { listing.Add(node); });
   listing.HandOver();
-  CheckIo(status, kWalkAt);
 }
 
 int RunCustindex() {

@@ -2,7 +2,7 @@
 
 #include "console.h"
 #include "custindex_program.h"
-#include "io_status.h"
+#include "failure.h"
 
 int main() {
   // Any allocation that fails, the console's own included, ends here.

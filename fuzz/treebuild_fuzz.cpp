@@ -49,7 +49,8 @@ void FreeIteratively(std::unique_ptr<PlainNode<Key>> root) {
 template <typename Node>
 void RequireLaidOutInOrder(const Node* nodes, std::uint32_t root, std::size_t count) {
   const Node* expected = nodes;
-  Require(WalkInOrder(nodes, root, [&](const Node& node) { Require(&node == expected++); }) == 0);
+  Require(WalkInOrder(nodes, root, [&](const Node& node) { Require(&node == expected++); }) ==
+          StackRoom::kEnough);
   Require(expected == nodes + count);
 }
 
@@ -103,7 +104,7 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
   std::string expected = TreeShape(plain.get(), [&](const PlainNode<int>& n) { return label(n.key); });
   Require(built == expected);
   std::size_t walked = 0;
-  Require(tree.WalkInOrder([&](const AccountNode&) { ++walked; }) == 0);
+  tree.WalkInOrder([&](const AccountNode&) { ++walked; });
   RequireLaidOutInOrder(tree.nodes(), tree.root(), walked);
   FreeIteratively(std::move(plain));
 }

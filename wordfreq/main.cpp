@@ -1,7 +1,7 @@
 #include <new>
 
 #include "console.h"
-#include "io_status.h"
+#include "failure.h"
 #include "wordfreq_program.h"
 
 int main() {

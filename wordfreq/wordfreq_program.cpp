@@ -5,6 +5,7 @@
 
 #include "closing_notice.h"
 #include "console.h"
+#include "failure.h"
 #include "line_batch.h"
 
 namespace {
@@ -19,7 +20,6 @@ constexpr Location kReadAt{kSegment, 0x0038};
 constexpr Location kInsertAt{kSegment, 0x0040};
 constexpr Location kBuildAt{kSegment, 0x0044};
 constexpr Location kCloseAt{kSegment, 0x0048};
-constexpr Location kWalkAt{kSegment, 0x0050};
 
 constexpr char kWordsFile[] = "WORDS.DAT";
 
@@ -61,7 +61,7 @@ void PrintWords(const WordTree& root) {
   // Lines are composed a batch at a time; the nodes lie in word order, so
   // the walk reads them from front to back.
   LineBatch lines;
-  int status = root.WalkInOrder([&](const WordNode& node) {
+  root.WalkInOrder([&](const WordNode& node) {
     // The word, ten spaces, the count and CR LF: at most 10 + 10 + 20 + 2.
     char* const start = lines.Room(48);
     std::string_view word = node.word.view();
@@ -74,7 +74,6 @@ void PrintWords(const WordTree& root) {
     if (lines.full()) lines.Send();
   });
   lines.Send();
-  CheckIo(status, kWalkAt);
 }
 
 int RunWordfreq() {

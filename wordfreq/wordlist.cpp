@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "file_wait.h"
-#include "io_status.h"
+#include "failure.h"
 
 namespace {
 constexpr int kCarriageReturn = 13;

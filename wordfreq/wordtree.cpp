@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <new>
 
-#include "io_status.h"
+#include "failure.h"
 
 namespace {
 
@@ -157,9 +157,9 @@ int WordTree::Build() {
   // Until linked, a node's left link holds its place in the order of arrival.
   for (std::size_t i = 0; i < count; ++i) nodes[i].left = static_cast<std::uint32_t>(i);
   SortByWord();
-  return LinkByArrival(
+  return StatusOf(LinkByArrival(
       nodes, static_cast<std::uint32_t>(count), [nodes](std::uint32_t i) { return nodes[i].left; },
-      root_);
+      root_));
 }
 
 void WordTree::SortByWord() {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "failure.h"
 #include "node_arena.h"
 #include "str10.h"
 #include "tree_walk.h"
@@ -65,8 +66,8 @@ class WordTree {
   /// Visits the nodes in ascending word order (after Build). They lie in
   /// that order, so the walk reads them from front to back.
   template <typename Visit>
-  int WalkInOrder(Visit&& visit) const {
-    return WalkLaidOutInOrder(nodes_.data(), nodes_.size(), visit);
+  void WalkInOrder(Visit&& visit) const {
+    WalkLaidOutInOrder(nodes_.data(), nodes_.size(), visit);
   }
 
   /// The root's index and the node array, for walking the links.

@@ -49,10 +49,9 @@ std::string Shape(const WordTree& tree) {
 std::vector<std::pair<std::string, long>> InOrder(WordTree& tree) {
   EXPECT_EQ(tree.Build(), 0);
   std::vector<std::pair<std::string, long>> words;
-  EXPECT_EQ(tree.WalkInOrder([&](const WordNode& node) {
-              words.emplace_back(std::string(node.word.view()), static_cast<long>(tree.Count(node)));
-            }),
-            0);
+  tree.WalkInOrder([&](const WordNode& node) {
+    words.emplace_back(std::string(node.word.view()), static_cast<long>(tree.Count(node)));
+  });
   return words;
 }
 
@@ -142,7 +141,7 @@ TEST(WordTreeTest, TheNodesLieInTheOrderOfTheWalk) {
     bool in_place = true;
     ASSERT_EQ(WalkInOrder(tree.nodes(), tree.root(),
                           [&](const WordNode& node) { in_place = in_place && &node == expected++; }),
-              0);
+              StackRoom::kEnough);
     EXPECT_TRUE(in_place);
     EXPECT_EQ(expected, tree.nodes() + tree.size());
   }

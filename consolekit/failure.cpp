@@ -1,0 +1,102 @@
+// The single failure path: every non-zero status ends here.
+#include "failure.h"
+
+#include <cxxabi.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+#include <string_view>
+#include <typeinfo>
+
+#include "write_all.h"
+
+namespace {
+
+constexpr Location kUncaughtAt{0x3000, 0x00F0};
+
+void (*g_release)() = nullptr;
+
+void RunRelease() {
+  if (g_release != nullptr) g_release();
+}
+
+void Put(std::string_view text, char* out, std::size_t& n) {
+  for (char c : text) out[n++] = c;
+}
+
+void PutHex4(unsigned value, char* out, std::size_t& n) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) out[n++] = kDigits[(value >> shift) & 0xF];
+}
+
+// Looks at the exception's type without rethrowing it: a rethrow takes
+// memory of its own, and memory may be what ran out.
+bool NoMemoryWasThrown() {
+  const std::type_info* type = abi::__cxa_current_exception_type();
+  return type == nullptr || *type == typeid(std::bad_alloc) ||
+         *type == typeid(std::bad_array_new_length);
+}
+
+}  // namespace
+
+int StatusFromErrno(int error) {
+  switch (error) {
+    case 0:
+      return io_status::kOk;
+    case ENOENT:
+      return io_status::kFileNotFound;
+    case ENOTDIR:
+      return io_status::kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return io_status::kNoHandle;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:  // a directory where the data file should be
+      return io_status::kAccessDenied;
+    case EIO:
+      return io_status::kDeviceFailure;
+    default:
+      return error;
+  }
+}
+
+void CheckIo(int status, Location where) {
+  if (status != 0) FailureStop(status, where);
+}
+
+void SetReleaseBeforeStop(void (*release)()) { g_release = release; }
+
+void FailureStop(int code, Location where) {
+  RunRelease();
+  char report[kFailureReportSize];
+  std::size_t size = FormatFailureReport(code, where, report);
+  // Standard output may be closed, full or a closed pipe: the exit status
+  // carries the code all the same.
+  WriteAll(STDOUT_FILENO, {report, size});
+  std::_Exit(code & 0xFF);
+}
+
+std::size_t FormatFailureReport(int code, Location where, char (&out)[kFailureReportSize]) {
+  unsigned byte = static_cast<unsigned>(code) & 0xFF;
+  std::size_t n = 0;
+  Put("Runtime error ", out, n);
+  out[n++] = static_cast<char>('0' + byte / 100);
+  out[n++] = static_cast<char>('0' + byte / 10 % 10);
+  out[n++] = static_cast<char>('0' + byte % 10);
+  Put(" at ", out, n);
+  PutHex4(where.segment, out, n);
+  out[n++] = ':';
+  PutHex4(where.offset, out, n);
+  Put(".\n", out, n);
+  return n;
+}
+
+void StopOnUncaughtException() {
+  if (NoMemoryWasThrown()) FailureStop(io_status::kNoMemory, kUncaughtAt);
+  RunRelease();
+  std::abort();
+}

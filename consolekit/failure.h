@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tree_walk.h"
+
+/// The one way a program stops on a failed operation: every operation
+/// leaves a status, CheckIo looks at it, and any status but 0 ends the
+/// process through FailureStop with a one-line report and the code as the
+/// exit status.
+
+/// The statuses operations leave: 0 for success, otherwise the failure
+/// code that ends the process.
+namespace io_status {
+inline constexpr int kOk = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kNoHandle = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kShortRead = 100;
+inline constexpr int kDeviceFailure = 162;  // a device that failed as a whole (EIO)
+inline constexpr int kNoStack = 202;
+inline constexpr int kNoMemory = 203;
+}  // namespace io_status
+
+/// Turns a Linux errno into a failure code: the codes above where the
+/// error has one of their meanings, any other errno unchanged.
+int StatusFromErrno(int error);
+
+/// A tree operation's stack that found no room is the no-stack-room code.
+inline int StatusOf(StackRoom room) {
+  return room == StackRoom::kEnough ? io_status::kOk : io_status::kNoStack;
+}
+
+/// The place in a program where a status was examined. Every place has its
+/// own fixed value, written as two groups of four hexadecimal digits.
+struct Location {
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+
+/// Returns when status is 0; otherwise stops through FailureStop.
+void CheckIo(int status, Location where);
+
+/// Runs the registered release (the console's: all output on the screen,
+/// the terminal given back), writes "Runtime error NNN at SSSS:OOOO." to
+/// standard output and exits with the code modulo 256.
+[[noreturn]] void FailureStop(int code, Location where);
+
+/// What FailureStop and StopOnUncaughtException run before they end the
+/// process; the console registers its release when it attaches. A stop
+/// can come while another is under way, so a release must do nothing on
+/// a second call.
+void SetReleaseBeforeStop(void (*release)());
+
+/// Room for the longest report line.
+inline constexpr std::size_t kFailureReportSize = 40;
+
+/// Formats "Runtime error NNN at SSSS:OOOO.\n" into out without allocating,
+/// so that a report after memory ran out still comes out whole. Returns its
+/// length.
+std::size_t FormatFailureReport(int code, Location where, char (&out)[kFailureReportSize]);
+
+/// The backstop for an exception that nothing caught: one thrown through a
+/// function that may not throw, one whose own allocation failed, or one
+/// from an exit hook. The programs catch a failed allocation at their top;
+/// this handles what cannot get there.
+///
+/// A failed allocation (or an exception that could not even be made) ends
+/// through FailureStop with the no-memory code; anything else is a fault of
+/// the program and aborts, with the registered release run first.
+[[noreturn]] void StopOnUncaughtException();

@@ -1,0 +1,24 @@
+#include "write_all.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+int WriteAll(int fd, std::string_view bytes, int room_wait_ms) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n == 0) return ENOSPC;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    pollfd room{fd, POLLOUT, 0};
+    int ready = poll(&room, 1, room_wait_ms);
+    if (ready < 0 && errno != EINTR) return errno;
+    if (ready == 0) return EAGAIN;
+  }
+  return 0;
+}
