@@ -1,6 +1,7 @@
 #include "failure.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +14,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "scoped_temp_dir.h"
 
 namespace {
@@ -25,8 +24,8 @@ TEST(FailureTest, MapsLinuxErrorsToFailureCodes) {
     int code;
   };
   const Case kCases[] = {
-      {0, 0},       {ENOENT, 2},   {ENOTDIR, 3}, {EMFILE, 4},    {ENFILE, 4},
-      {EACCES, 5},  {EPERM, 5},    {EROFS, 5},   {EISDIR, 5},    {EIO, 162},
+      {0, 0},           {ENOENT, 2},      {ENOTDIR, 3},   {EMFILE, 4}, {ENFILE, 4},
+      {EACCES, 5},      {EPERM, 5},       {EROFS, 5},     {EISDIR, 5}, {EIO, 162},
       {ENOSPC, ENOSPC}, {EINVAL, EINVAL}, {ELOOP, ELOOP},
   };
   for (const Case& c : kCases) {

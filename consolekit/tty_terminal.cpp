@@ -47,6 +47,7 @@
 
 #include "break_flag.h"
 #include "sequence_boundary.h"
+#include "write_all.h"
 
 namespace {
 
@@ -71,21 +72,7 @@ alignas(16) char g_fault_stack[32 * 1024];
 
 // Best effort and async-signal-safe: used on the way out and back.
 void SendQuietly(const char* bytes, std::size_t size) {
-  while (size > 0) {
-    pollfd p{g_fd, POLLOUT, 0};
-    int ready = poll(&p, 1, kQuietWaitMs);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
-    ssize_t n = write(g_fd, bytes, size);
-    if (n > 0) {
-      bytes += n;
-      size -= static_cast<std::size_t>(n);
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      continue;
-    } else {
-      return;
-    }
-  }
+  WriteAll(g_fd, {bytes, size}, kQuietWaitMs);
 }
 
 termios RawFrom(const termios& saved) {

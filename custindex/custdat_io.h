@@ -3,14 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "write_all.h"  // WriteAll, for whole writes
+
 /// Whole reads and writes on a file descriptor for the custdat command,
 /// with interrupted calls tried again. Each answers 0 or the error number.
 
 /// Reads everything up to the end into text.
 int ReadAll(int fd, std::string& text);
-
-/// Writes all of bytes; a write that makes no progress is ENOSPC.
-int WriteAll(int fd, std::string_view bytes);
 
 /// Writes "custdat: MESSAGE" as one line on standard error; answers 1, the
 /// status of a failed command.
