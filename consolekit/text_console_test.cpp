@@ -6,6 +6,7 @@
 
 #include "break_flag.h"
 #include "fake_terminal.h"
+#include "process_ended.h"
 #include "run_again.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "fake_terminal.h"
+#include "process_ended.h"
 #include "fuzz_support.h"
 #include "text_console.h"
 

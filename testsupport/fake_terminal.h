@@ -55,10 +55,3 @@ class FakeTerminal : public Terminal {
   ScreenSize size_;
   bool resized_ = false;
 };
-
-/// What a test sees when the console ends the process.
-struct ProcessEnded {
-  int status;
-};
-
-inline void ThrowProcessEnded(int status) { throw ProcessEnded{status}; }
