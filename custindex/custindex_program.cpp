@@ -20,14 +20,14 @@ constexpr Location kCloseAt{kSegment, 0x0080};
 
 constexpr char kCustomerFile[] = "CUST.DAT";
 
-// Program-wide state of the main module.
+// Program-wide state of the main module, handed to the steps that use it.
 CustomerFile g_file;
-CustomerRecord g_record;
 AccountTree g_root;
 std::int64_t g_recordCounter = -1;
 
-void Index(AccountTree& root, std::int64_t recordNumber, Location where) {
-  switch (root.InsertAccount(g_record, recordNumber)) {
+void Index(AccountTree& root, const CustomerRecord& record, std::int64_t recordNumber,
+           Location where) {
+  switch (root.InsertAccount(record, recordNumber)) {
     case InsertOutcome::kIndexed:
       return;
     case InsertOutcome::kDuplicate:
@@ -42,16 +42,17 @@ void Index(AccountTree& root, std::int64_t recordNumber, Location where) {
 }  // namespace
 
 void LoadAccounts(CustomerFile& file, AccountTree& root, std::int64_t& recordCounter) {
+  CustomerRecord record;
   CheckIo(file.Open(kCustomerFile), kOpenAt);
-  CheckIo(file.ReadNext(g_record), kFirstReadAt);
+  CheckIo(file.ReadNext(record), kFirstReadAt);
   ++recordCounter;
   // The first record makes the root of a new tree, with no end test first.
   root.Clear();
-  Index(root, recordCounter, kFirstInsertAt);
+  Index(root, record, recordCounter, kFirstInsertAt);
   while (!file.AtEnd()) {
-    CheckIo(file.ReadNext(g_record), kReadAt);
+    CheckIo(file.ReadNext(record), kReadAt);
     ++recordCounter;
-    Index(root, recordCounter, kInsertAt);
+    Index(root, record, recordCounter, kInsertAt);
   }
   CheckIo(root.Build(), kBuildAt);
 }
@@ -106,8 +107,8 @@ class Listing {
     lines_.Number(node.account);
     lines_.Text("           ");
     if (!Read(file_.SeekRecord(node.recordNumber), kSeekAt)) return false;
-    if (!Read(file_.ReadNext(g_record), kNameReadAt)) return false;
-    lines_.Text(g_record.name);
+    if (!Read(file_.ReadNext(record_), kNameReadAt)) return false;
+    lines_.Text(record_.name);
     lines_.LineEnd();
     return true;
   }
@@ -122,6 +123,7 @@ class Listing {
   }
 
   CustomerFile& file_;
+  CustomerRecord record_;
   LineBatch lines_;
   const AccountNode* batch_[kMostBatched];
   std::size_t batched_ = 0;
