@@ -22,15 +22,8 @@ class Str10 {
     std::memcpy(bytes_.data(), text.data(), length_);
   }
 
-  /// The text held in the first `length` (at most 10) of ten stored bytes,
-  /// as a record field keeps it.
-  static Str10 FromField(const unsigned char* ten_bytes, std::size_t length) {
-    Str10 text;
-    text.AssignField(ten_bytes, length);
-    return text;
-  }
-
-  /// Becomes the text of such a field in place. Fixed-size loads and
+  /// Becomes the text held in the first `length` (at most 10) of ten
+  /// stored bytes, as a record field keeps it. Fixed-size loads and
   /// stores: a copy of `length` bytes, or of a whole temporary text,
   /// followed by the wide loads of a comparison would stall on the way.
   void AssignField(const unsigned char* ten_bytes, std::size_t length) {

@@ -19,13 +19,14 @@ TEST(Str10Test, KeepsTheFirstTenBytes) {
 
 // A field's bytes past its length are whatever the record holds; they must
 // not reach the text, its order or its hash.
-TEST(Str10Test, FromFieldKeepsOnlyTheFieldsLength) {
+TEST(Str10Test, AssignFieldKeepsOnlyTheFieldsLength) {
   const unsigned char field[10] = {'a', 0xFF, 'c', 'd', 'e', 'f', 'g', 'h', 0x80, 'j'};
   for (std::size_t length = 0; length <= 12; ++length) {
     SCOPED_TRACE(length);
     std::size_t kept = length < 10 ? length : 10;
     Str10 expected(std::string_view(reinterpret_cast<const char*>(field), kept));
-    Str10 text = Str10::FromField(field, length);
+    Str10 text("junk");
+    text.AssignField(field, length);
     EXPECT_EQ(text.view(), expected.view());
     EXPECT_EQ(text, expected);
     EXPECT_EQ(text.Hash(), expected.Hash());
