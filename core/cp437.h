@@ -2,7 +2,7 @@
 
 #include <array>
 
-/// Code page 437: the character the PC text screen shows for each byte, as
+/// Code page 437: the character the screen shows for each byte, as
 /// a Unicode code point, one row of the table per 16 bytes. Byte 0 shows
 /// as a blank and 255 as a no-break space.
 inline constexpr std::array<char32_t, 256> kCp437CodePoints = {

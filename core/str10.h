@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-/// A text of 0 to 10 bytes of the PC's code page, taken as they come.
+/// A text of 0 to 10 bytes of code page 437, taken as they come.
 /// Storing a longer text keeps its first 10 bytes. Ordering compares the
 /// bytes as unsigned values from the left; a prefix sorts before its
 /// extensions; two texts are equal only with the same length and bytes.
