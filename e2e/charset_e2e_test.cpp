@@ -142,7 +142,7 @@ TEST(CharsetE2E, WordListOfEveryByteInEachLocale) {
     EXPECT_EQ(w.Rows(2, static_cast<int>(expected.size())), expected);
     ExpectNoC1Bytes(locale.set, w.session->output());
     w.session->Type("n\r");
-    EXPECT_EQ(w.ExitCode(), 0);
+    w.ExpectExitWithTerminalGivenBack(0);
   }
 }
 
@@ -169,7 +169,7 @@ TEST(CharsetE2E, NamesWithAccentsAndBoxDrawingInEachLocale) {
     }
     ExpectNoC1Bytes(locale.set, c.session->output());
     c.session->Type("n\r");
-    EXPECT_EQ(c.ExitCode(), 0);
+    c.ExpectExitWithTerminalGivenBack(0);
   }
 }
 
@@ -205,7 +205,7 @@ TEST(CharsetE2E, TypedKeysInTheLocalesSet) {
       return w.session->Row(4) == kPrompt.substr(0, kPrompt.size() - 1);
     })) << w.session->Text();
     w.session->Type("n\r");
-    EXPECT_EQ(w.ExitCode(), 0);
+    w.ExpectExitWithTerminalGivenBack(0);
   }
 }
 
@@ -219,7 +219,7 @@ TEST(CharsetE2E, EscThenALetterInOneReadErasesAndTypesTheLetter) {
       return w.session->Row(4) == std::string(kQuestion) + " n";
     })) << w.session->Text();
     w.session->Type("\r");
-    EXPECT_EQ(w.ExitCode(), 0);
+    w.ExpectExitWithTerminalGivenBack(0);
   }
 }
 

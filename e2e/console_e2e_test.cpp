@@ -80,7 +80,7 @@ TEST(ScreenE2E, ActingBytes) {
     // Nothing in the data changed the terminal's colours.
     EXPECT_EQ(w.session->output().find("\x1b[1m"), std::string::npos);
     w.session->Type("n\r");
-    EXPECT_EQ(w.ExitCode(), 0);
+    w.ExpectExitWithTerminalGivenBack(0);
   }
 }
 
@@ -93,7 +93,7 @@ TEST(ScreenE2E, ExactlyFullLinesAreFollowedByAnEmptyLine) {
                                                     "abcdefghi          1", "", "b          1", "",
                                                     "Run this program aga", "in? (y/n)"}));
   w.session->Type("n\r");
-  EXPECT_EQ(w.ExitCode(), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(ScreenE2E, FollowsANewWindowSize) {
@@ -107,7 +107,7 @@ TEST(ScreenE2E, FollowsANewWindowSize) {
   EXPECT_EQ(w.Rows(0, 4), (std::vector<std::string>{"Word     Ocurre", "nces", "~~~~     ~~~~~~",
                                                     "~~~~"}));
   w.session->Type("n\r");
-  EXPECT_EQ(w.ExitCode(), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(KeyboardE2E, LineEditing) {
@@ -150,7 +150,7 @@ TEST(KeyboardE2E, LineEditing) {
     }
     w.session->Type("\r");
     ASSERT_TRUE(w.Shows(kNoticeEnd)) << w.session->Text();
-    EXPECT_EQ(w.ExitCode(), 0);
+    w.ExpectExitWithTerminalGivenBack(0);
   }
 }
 
@@ -169,7 +169,7 @@ TEST(KeyboardE2E, TheHundredTwentySeventhCharacterIsIgnored) {
   ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(0) == "Word     Ocurrences" &&
                                                 w.session->Row(4) == kQuestion; }));
   w.session->Type("n\r");
-  EXPECT_EQ(w.ExitCode(), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(KeyboardE2E, ALoneEscTakesEffectWhileTheWindowKeepsChangingSize) {
@@ -188,7 +188,7 @@ TEST(KeyboardE2E, ALoneEscTakesEffectWhileTheWindowKeepsChangingSize) {
   }
   EXPECT_TRUE(erased) << w.session->Text();
   w.session->Type("n\r");
-  EXPECT_EQ(w.ExitCode(), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(KeyboardE2E, CtrlDAndCtrlFBringBackThePreviousLine) {
@@ -206,14 +206,14 @@ TEST(KeyboardE2E, CtrlDAndCtrlFBringBackThePreviousLine) {
       << w.session->Text();
   w.session->Type("\r");
   ASSERT_TRUE(w.Shows(kNoticeEnd));
-  EXPECT_EQ(w.ExitCode(), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(KeyboardE2E, KeysTypedBeforeTheProgramStartedAreKept) {
   Wordfreq w("w\r\n");
   w.session->Type("n\r");  // at once, before the program has even taken the terminal
   ASSERT_TRUE(w.Shows(kNoticeEnd)) << w.session->Text();
-  EXPECT_EQ(w.ExitCode(), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(KeyboardE2E, RedirectedStandardStreamsChangeNothing) {
@@ -226,7 +226,7 @@ TEST(KeyboardE2E, RedirectedStandardStreamsChangeNothing) {
   EXPECT_EQ(w.session->Row(2), "w          1");
   w.session->Type("n\r");
   ASSERT_TRUE(w.Shows(kNoticeEnd));
-  EXPECT_EQ(w.ExitCode(), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
   EXPECT_EQ(w.Stdout(), "");
 }
 
@@ -236,12 +236,11 @@ TEST(BreakE2E, CtrlCAtTheQuestionShowsCaretCBehindTheTypedText) {
   w.session->Type("ye");
   ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Cursor() == std::make_pair(4, 32); }));
   w.session->Type("\x03");  // the terminal's interrupt key
-  EXPECT_EQ(w.ExitCode(), 255);
+  w.ExpectExitWithTerminalGivenBack(255);
   EXPECT_EQ(w.session->Row(4), std::string(kQuestion) + " ye^C");
   EXPECT_EQ(w.session->Cursor(), std::make_pair(5, 0));
   EXPECT_EQ(w.session->Text().find(kNoticeEnd), std::string::npos);
   EXPECT_EQ(w.Stdout(), "");
-  w.ExpectTerminalGivenBack();
 }
 
 TEST(BreakE2E, SigintDuringALongReportEndsAtTheNextWrite) {
@@ -252,12 +251,11 @@ TEST(BreakE2E, SigintDuringALongReportEndsAtTheNextWrite) {
   ASSERT_TRUE(w.session->WaitUntil(
       [&] { return w.session->output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
   w.session->Signal(SIGINT);
-  EXPECT_EQ(w.ExitCode(), 255);
+  w.ExpectExitWithTerminalGivenBack(255);
   EXPECT_NE(w.session->Text().find("^C"), std::string::npos);
   EXPECT_EQ(w.session->Text().find(kQuestion), std::string::npos);
   EXPECT_EQ(w.session->output().find("1299999"), std::string::npos);  // it stopped early
   EXPECT_EQ(w.Stdout(), "");
-  w.ExpectTerminalGivenBack();
 }
 
 TEST(EndingE2E, SignalsFromOutsideGiveTheTerminalBack) {
@@ -266,10 +264,7 @@ TEST(EndingE2E, SignalsFromOutsideGiveTheTerminalBack) {
     Wordfreq w("w\r\n");
     ASSERT_TRUE(w.AtQuestion());
     w.session->Signal(sig);
-    std::optional<int> status = w.session->WaitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(EndingSignal(*status), sig);
-    w.ExpectTerminalGivenBack();
+    w.ExpectSignalEndWithTerminalGivenBack(sig);
     EXPECT_EQ(w.session->Cursor(), std::make_pair(4, kQuestionColumns));
   }
 }
@@ -280,18 +275,12 @@ TEST(EndingE2E, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   Wordfreq w("w\r\n", from_a_shell);
   ASSERT_TRUE(w.AtQuestion());
   w.session->Signal(SIGTSTP);
-  ASSERT_TRUE(w.session->WaitUntil([&] {
-    return SameSettings(w.session->Settings(), w.session->initial_settings()) &&
-           w.session->AutowrapOn() && w.session->JobStopped();
-  }));
+  ASSERT_TRUE(WaitUntilStoppedWithTerminalGivenBack(*w.session)) << w.session->Text();
   w.session->Signal(SIGCONT);
-  ASSERT_TRUE(w.session->WaitUntil([&] {
-    return (w.session->Settings().c_lflag & ICANON) == 0 && !w.session->AutowrapOn();
-  }));
+  ASSERT_TRUE(WaitUntilTerminalTaken(*w.session)) << w.session->Text();
   w.session->Type("n\r");
   ASSERT_TRUE(w.Shows(kNoticeEnd));
-  EXPECT_EQ(w.ExitCode(), 0);
-  w.ExpectTerminalGivenBack();
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(EndingE2E, StartedInTheBackgroundItWaitsForTheTerminal) {
@@ -303,12 +292,10 @@ TEST(EndingE2E, StartedInTheBackgroundItWaitsForTheTerminal) {
   ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->JobStopped(); }));
   w.session->BringToForeground();
   ASSERT_TRUE(w.AtQuestion()) << w.session->Text();
-  ASSERT_TRUE(w.session->WaitUntil([&] { return !w.session->AutowrapOn(); }));
-  EXPECT_EQ(w.session->Settings().c_lflag & (ICANON | ECHO), 0u);  // raw once it runs
+  ASSERT_TRUE(WaitUntilTerminalTaken(*w.session)) << w.session->Text();  // raw once it runs
   w.session->Type("n\r");
   ASSERT_TRUE(w.Shows(kNoticeEnd));
-  EXPECT_EQ(w.ExitCode(), 0);
-  w.ExpectTerminalGivenBack();
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(EndingE2E, AClosedTerminalEndsTheProgram) {

@@ -60,12 +60,11 @@ TEST(CustindexE2E, DuplicatesAboveTheHeaderThenAccountOrder) {
                                                      "  3         0           ZERO",
                                                      "  2         1           PLUS", "", kQuestion}));
   c.session->Type("n\r");
-  EXPECT_EQ(c.ExitCode(), 0);
+  c.ExpectExitWithTerminalGivenBack(0);
   // No closing notice: the list stays, the cursor below the answer.
   EXPECT_EQ(c.session->Row(2), "  1         -1           MINUS");
   EXPECT_EQ(c.session->Cursor(), std::make_pair(7, 0));
   EXPECT_EQ(c.Stdout(), "");
-  c.ExpectTerminalGivenBack();
 }
 
 TEST(CustindexE2E, NamesAsTheRecordsHoldThem) {
@@ -81,7 +80,7 @@ TEST(CustindexE2E, NamesAsTheRecordsHoldThem) {
                                                      "  4         4           ZZZZZZZZZZ"}));
   EXPECT_EQ(c.session->bells(), 1);  // the byte 7 rang and showed nothing
   c.session->Type("n\r");
-  EXPECT_EQ(c.ExitCode(), 0);
+  c.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(CustindexE2E, FailuresStopWithTheirCode) {
@@ -110,12 +109,8 @@ TEST(CustindexE2E, FailuresStopWithTheirCode) {
     launch.directory = dir.path();
     launch.stdout_file = dir.path() / "stdout.txt";
     PtySession session(launch);
-    std::optional<int> status = session.WaitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(ExitCode(*status), std::stoi(k.report.substr(14, 3)));
+    ExpectExitWithTerminalGivenBack(session, std::stoi(k.report.substr(14, 3)));
     EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), k.report);
-    EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
-    EXPECT_TRUE(session.AutowrapOn());
   }
 }
 
@@ -129,7 +124,7 @@ TEST(CustindexE2E, FortyThousandRecordsKeepTheirTruePositions) {
                                                       kQuestion}));
   EXPECT_EQ(c.session->scrolled_off(), 40004 - 25);
   c.session->Type("n\r");
-  EXPECT_EQ(c.ExitCode(), 0);
+  c.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(CustindexE2E, EveryAccountInAscendingOrder) {
@@ -140,7 +135,7 @@ TEST(CustindexE2E, EveryAccountInAscendingOrder) {
   EXPECT_EQ(c.session->Row(22), "  65536         32767           x");
   EXPECT_EQ(c.session->scrolled_off(), 65540 - 25);
   c.session->Type("n\r");
-  EXPECT_EQ(c.ExitCode(), 0);
+  c.ExpectExitWithTerminalGivenBack(0);
 }
 
 }  // namespace

@@ -32,10 +32,7 @@ TEST(DeadlySignalsE2E, EachEndsTheProgramByItselfWithTheTerminalGivenBack) {
     ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", WithoutCoreDumps());
     ASSERT_TRUE(run.session->WaitForText(kQuestion)) << run.session->Text();
     run.session->Signal(sig);
-    std::optional<int> status = run.session->WaitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(EndingSignal(*status), sig);
-    run.ExpectTerminalGivenBack();
+    run.ExpectSignalEndWithTerminalGivenBack(sig);
     EXPECT_EQ(run.session->Cursor(), std::make_pair(4, 30));  // nothing written on the way out
     EXPECT_EQ(run.Stdout(), "");
   }
@@ -92,16 +89,11 @@ TEST(DeadlySignalsE2E, AnEndOrAStopDuringAWriteNeverSplitsAGlyph) {
       ASSERT_TRUE(session.WaitUntilBlockedIn(PtySession::kAnySystemCall)) << session.Text();
       session.Signal(c.sig);
       if (c.sig == SIGTSTP) {
-        ASSERT_TRUE(session.WaitUntil([&] { return session.JobStopped() && session.AutowrapOn(); }));
-        ExpectWholeGlyphBefore(session, session.output().rfind(kAutowrapOn));
-        EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
-        continue;
+        ASSERT_TRUE(WaitUntilStoppedWithTerminalGivenBack(session)) << session.Text();
+      } else {
+        run.ExpectSignalEndWithTerminalGivenBack(c.sig);
       }
-      std::optional<int> status = session.WaitForExit();
-      ASSERT_TRUE(status);
-      EXPECT_EQ(EndingSignal(*status), c.sig);
       ExpectWholeGlyphBefore(session, session.output().rfind(kAutowrapOn));
-      run.ExpectTerminalGivenBack();
     }
   }
 }

@@ -22,14 +22,11 @@ void ExpectStop(const char* program, ScopedTempDir& dir, const std::string& repo
   launch.directory = dir.path();
   launch.stdout_file = dir.path() / "stdout.txt";
   PtySession session(launch);
-  std::optional<int> status = session.WaitForExit(std::chrono::seconds(60));
-  ASSERT_TRUE(status) << session.Text();
-  EXPECT_EQ(ExitCode(*status), std::stoi(report.substr(14, 3))) << session.Text();
+  ExpectExitWithTerminalGivenBack(session, std::stoi(report.substr(14, 3)),
+                                  std::chrono::seconds(60));
   EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), report);
   EXPECT_EQ(session.Text(), std::string(25, '\n'));
   EXPECT_EQ(session.Cursor(), std::make_pair(0, 0));
-  EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
-  EXPECT_TRUE(session.AutowrapOn());
 }
 
 TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
@@ -112,9 +109,7 @@ TEST(FaultsE2E, ListingFailureFollowsTheCustomersLine) {
   ASSERT_TRUE(session.WaitUntil(
       [&] { return session.output().find("~~~~~   ~~~~") != std::string::npos; }));
   truncate((dir.path() / "CUST.DAT").c_str(), 13 * 5);
-  std::optional<int> status = session.WaitForExit(std::chrono::seconds(60));
-  ASSERT_TRUE(status);
-  EXPECT_EQ(ExitCode(*status), 100);
+  ExpectExitWithTerminalGivenBack(session, 100, std::chrono::seconds(60));
   auto [row, column] = session.Cursor();
   ASSERT_GT(row, 0);
   std::string failing = session.Row(row - 1);
@@ -129,7 +124,6 @@ TEST(FaultsE2E, ListingFailureFollowsTheCustomersLine) {
   ASSERT_NE(nine, std::string::npos);
   EXPECT_TRUE(std::all_of(line.begin() + 2, line.begin() + static_cast<long>(nine), ::isdigit));
   EXPECT_EQ(column, 0);
-  EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
 }
 
 TEST(FaultsE2E, ClosedStandardOutputNeverBecomesTheDataFile) {
@@ -146,11 +140,8 @@ TEST(FaultsE2E, ClosedStandardOutputNeverBecomesTheDataFile) {
     launch.stdout_closed = !broken_pipe;
     launch.stdout_broken_pipe = broken_pipe;
     PtySession session(launch);
-    std::optional<int> status = session.WaitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(ExitCode(*status), 100);
+    ExpectExitWithTerminalGivenBack(session, 100);
     EXPECT_EQ(ReadFile(dir.path() / "CUST.DAT"), partial);
-    EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
   }
 }
 
@@ -172,9 +163,7 @@ TEST(FaultsE2E, WordListLargerThanFourGigabytesIsReadToItsEnd) {
   EXPECT_EQ(session.Row(2), std::string(20, ' ') + "1");  // ten zero bytes show blank
   EXPECT_EQ(session.Row(3), "END          1");
   session.Type("n\r");
-  std::optional<int> status = session.WaitForExit();
-  ASSERT_TRUE(status);
-  EXPECT_EQ(ExitCode(*status), 0);
+  ExpectExitWithTerminalGivenBack(session, 0);
 }
 
 }  // namespace

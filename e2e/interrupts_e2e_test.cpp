@@ -18,13 +18,11 @@ namespace {
 // The screen after Ctrl-Break during the load: the cleared screen, "^C"
 // and a line end; no report, the terminal as it was found.
 void ExpectBreakDuringLoad(ProgramRun& run) {
-  std::optional<int> status = run.session->WaitForExit(std::chrono::seconds(5));
-  ASSERT_TRUE(status) << "still loading after Ctrl-C\n" << run.session->Text();
-  EXPECT_EQ(ExitCode(*status), 255);
+  SCOPED_TRACE("Ctrl-C during the load");
+  run.ExpectExitWithTerminalGivenBack(255, std::chrono::seconds(5));
   EXPECT_EQ(run.session->Row(0), "^C");
   EXPECT_EQ(run.session->Cursor(), std::make_pair(1, 0));
   EXPECT_EQ(run.Stdout(), "");
-  run.ExpectTerminalGivenBack();
 }
 
 // Gives the waiting program a writer and the words it reads.
@@ -64,14 +62,9 @@ TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
         break;
       case kStopAndContinue:
         run.session->Signal(SIGTSTP);
-        ASSERT_TRUE(run.session->WaitUntil([&] {
-          return run.session->JobStopped() &&
-                 SameSettings(run.session->Settings(), run.session->initial_settings()) &&
-                 run.session->AutowrapOn();
-        })) << run.session->Text();
+        ASSERT_TRUE(WaitUntilStoppedWithTerminalGivenBack(*run.session)) << run.session->Text();
         run.session->Signal(SIGCONT);
-        ASSERT_TRUE(run.session->WaitUntil(
-            [&] { return (run.session->Settings().c_lflag & ICANON) == 0 && !run.session->AutowrapOn(); }));
+        ASSERT_TRUE(WaitUntilTerminalTaken(*run.session)) << run.session->Text();
         break;
     }
     ASSERT_TRUE(run.session->WaitUntilBlockedIn(SYS_openat)) << "the open did not wait on";
@@ -83,9 +76,8 @@ TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
       EXPECT_EQ(run.session->Row(2), "w          1");
     }
     run.session->Type("n\r");
-    EXPECT_EQ(run.ExitCode(), 0);
+    run.ExpectExitWithTerminalGivenBack(0);
     EXPECT_EQ(run.Stdout(), "");
-    run.ExpectTerminalGivenBack();
   }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "customer_record_bytes.h"
+#include "ending_checks.h"
 #include "pty_session.h"
 #include "scoped_temp_dir.h"
 
@@ -34,16 +34,18 @@ struct ProgramRun {
   }
   std::string Stdout() const { return ReadFile(stdout_path); }
 
-  /// After the program ended: the terminal is as it was found.
-  void ExpectTerminalGivenBack() const {
-    EXPECT_TRUE(SameSettings(session->Settings(), session->initial_settings()));
-    EXPECT_TRUE(session->AutowrapOn());
+  /// The checks of ending_checks.h, on this run's session.
+  void ExpectTerminalGivenBack(CheckedAt at = {__builtin_FILE(), __builtin_LINE()}) const {
+    ::ExpectTerminalGivenBack(*session, at);
   }
-
-  /// Waits for the end and returns its exit code (-1 for a signal or no end).
-  int ExitCode() {
-    std::optional<int> status = session->WaitForExit();
-    return status ? ::ExitCode(*status) : -1;
+  void ExpectExitWithTerminalGivenBack(int code,
+                                       std::chrono::milliseconds bound = PtySession::kDefaultBound,
+                                       CheckedAt at = {__builtin_FILE(), __builtin_LINE()}) {
+    ::ExpectExitWithTerminalGivenBack(*session, code, bound, at);
+  }
+  void ExpectSignalEndWithTerminalGivenBack(int sig,
+                                            CheckedAt at = {__builtin_FILE(), __builtin_LINE()}) {
+    ::ExpectSignalEndWithTerminalGivenBack(*session, sig, at);
   }
 
   ScopedTempDir dir;

@@ -50,9 +50,7 @@ TEST(WordfreqE2E, ReportThenNoEndsWithTheClosingNotice) {
             std::string::npos);
 
   w.session->Type("n\r");
-  std::optional<int> status = w.session->WaitForExit();
-  ASSERT_TRUE(status);
-  EXPECT_EQ(ExitCode(*status), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
   EXPECT_EQ(w.Rows(0, 12), [] {
     auto rows = kNotice;
     rows.push_back("");
@@ -60,7 +58,6 @@ TEST(WordfreqE2E, ReportThenNoEndsWithTheClosingNotice) {
   }());
   EXPECT_EQ(w.session->Cursor(), std::make_pair(11, 0));
   EXPECT_EQ(w.Stdout(), "");
-  w.ExpectTerminalGivenBack();
 }
 
 TEST(WordfreqE2E, YesRunsAgainFromTheFileAsItIsNow) {
@@ -75,7 +72,7 @@ TEST(WordfreqE2E, YesRunsAgainFromTheFileAsItIsNow) {
   EXPECT_EQ(w.session->Row(0), "Word     Ocurrences");  // a freshly cleared screen
   w.session->Type("N\r");
   ASSERT_TRUE(w.session->WaitForText("Especially for Programmers."));
-  EXPECT_EQ(ExitCode(*w.session->WaitForExit()), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(WordfreqE2E, AnswerRules) {
@@ -102,7 +99,7 @@ TEST(WordfreqE2E, AnswerRules) {
       w.session->Type("n\r");
     }
     ASSERT_TRUE(w.session->WaitForText("Especially for Programmers.")) << w.session->Text();
-    EXPECT_EQ(ExitCode(*w.session->WaitForExit()), 0);
+    w.ExpectExitWithTerminalGivenBack(0);
   }
 }
 
@@ -120,17 +117,14 @@ TEST(WordfreqE2E, EmptyAnswerLineNeedsOneMoreLineWhichIsIgnored) {
   })) << w.session->Text();
   w.session->Type("n\r");
   ASSERT_TRUE(w.session->WaitForText("Especially for Programmers."));
-  EXPECT_EQ(ExitCode(*w.session->WaitForExit()), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(WordfreqE2E, MissingWordListStopsWithCode2) {
   Wordfreq w(std::nullopt);
-  std::optional<int> status = w.session->WaitForExit();
-  ASSERT_TRUE(status);
-  EXPECT_EQ(ExitCode(*status), 2);
+  w.ExpectExitWithTerminalGivenBack(2);
   EXPECT_EQ(w.Stdout(), "Runtime error 002 at 1000:0010.\n");
   EXPECT_EQ(w.session->Text(), std::string(25, '\n'));  // cleared, and nothing else
-  w.ExpectTerminalGivenBack();
 }
 
 TEST(WordfreqE2E, FailureReportOnTheTerminalContinuesAtTheCursor) {
@@ -139,9 +133,7 @@ TEST(WordfreqE2E, FailureReportOnTheTerminalContinuesAtTheCursor) {
   launch.program = WORDFREQ_PATH;
   launch.directory = dir.path();
   PtySession session(launch);  // standard output is the terminal itself
-  std::optional<int> status = session.WaitForExit();
-  ASSERT_TRUE(status);
-  EXPECT_EQ(ExitCode(*status), 2);
+  ExpectExitWithTerminalGivenBack(session, 2);
   EXPECT_EQ(session.Row(0), "Runtime error 002 at 1000:0010.");
   EXPECT_EQ(session.Cursor(), std::make_pair(1, 0));
 }
@@ -174,7 +166,7 @@ TEST(WordfreqE2E, EdgeCaseLists) {
       return rows;
     }());
     w.session->Type("n\r");
-    EXPECT_EQ(ExitCode(*w.session->WaitForExit()), 0);
+    w.ExpectExitWithTerminalGivenBack(0);
   }
 }
 
@@ -189,7 +181,7 @@ TEST(WordfreqE2E, HundredThousandAscendingWordsAndBigCounts) {
   // 100,005 lines on 25 rows: scrolled, never paged.
   EXPECT_EQ(w.session->scrolled_off(), 100005 - 25);
   w.session->Type("n\r");
-  EXPECT_EQ(ExitCode(*w.session->WaitForExit()), 0);
+  w.ExpectExitWithTerminalGivenBack(0);
 }
 
 TEST(WordfreqE2E, WithoutAControllingTerminalSaysSoAndEnds) {
