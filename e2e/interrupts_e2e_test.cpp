@@ -1,6 +1,7 @@
 // Signals that come while a file operation waits or a load runs long: the
 // wait goes on, and Ctrl-Break ends the program there as at a screen write.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -8,8 +9,6 @@
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "program_run.h"
 
@@ -48,9 +47,11 @@ TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
     SCOPED_TRACE(c.name);
     Launch launch;
     launch.job_control = c.event == kStopAndContinue;
-    ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", std::nullopt, launch);
+    ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", std::nullopt, launch,
+                   [](const std::filesystem::path& dir) {
+                     ASSERT_EQ(mkfifo((dir / "WORDS.DAT").c_str(), 0644), 0);
+                   });
     std::filesystem::path fifo = run.dir.path() / "WORDS.DAT";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     ASSERT_TRUE(run.session->WaitUntilBlockedIn(SYS_openat)) << run.session->Text();
     switch (c.event) {
       case kCtrlC:
@@ -69,7 +70,8 @@ TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
     }
     ASSERT_TRUE(run.session->WaitUntilBlockedIn(SYS_openat)) << "the open did not wait on";
     WriteToFifo(fifo, "w\r\n");
-    ASSERT_TRUE(run.session->WaitForText(c.event == kResize ? "(y/n)" : kQuestion)) << run.session->Text();
+    ASSERT_TRUE(run.session->WaitForText(c.event == kResize ? "(y/n)" : kQuestion))
+        << run.session->Text();
     if (c.event == kResize) {
       EXPECT_EQ(run.Rows(0, 2), (std::vector<std::string>{"Word     Ocurre", "nces"}));
     } else {
@@ -83,8 +85,10 @@ TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
 
 TEST(InterruptsE2E, CtrlCEndsAnEndlessLoad) {
   // /dev/zero is only read: an endless first line of zero bytes.
-  ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", std::nullopt);
-  std::filesystem::create_symlink("/dev/zero", run.dir.path() / "WORDS.DAT");
+  ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", std::nullopt, {},
+                 [](const std::filesystem::path& dir) {
+                   std::filesystem::create_symlink("/dev/zero", dir / "WORDS.DAT");
+                 });
   ASSERT_TRUE(run.session->WaitUntil([&] {
     return run.session->output().find("\x1b[2J") != std::string::npos;
   })) << run.session->Text();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +17,14 @@ inline constexpr char kQuestion[] = "Run this program again? (y/n)";
 
 /// One run of a program in its own directory with its data file, standard
 /// output going to a file of that directory unless the launch says other.
+/// prepare, when given, makes whatever else the directory must hold (a
+/// FIFO, a link) before the program starts, so that it never looks first.
 struct ProgramRun {
   ProgramRun(const char* program, const char* data_name, std::optional<std::string_view> data,
-             Launch launch = {}) {
+             Launch launch = {},
+             const std::function<void(const std::filesystem::path&)>& prepare = {}) {
     if (data) dir.Write(data_name, *data);
+    if (prepare) prepare(dir.path());
     launch.program = program;
     launch.directory = dir.path();
     if (!launch.stdout_file) launch.stdout_file = dir.path() / "stdout.txt";
