@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "wordtree.h"
-
 namespace {
 constexpr std::size_t kInitialCapacity = 1024;
 }

@@ -4,8 +4,7 @@
 #include <cstdint>
 
 #include "str10.h"
-
-struct WordNode;
+#include "word_node.h"
 
 /// A hash index from word to node, so that a word met again is counted
 /// without a search through the tree. Open addressing with 32-bit node

@@ -9,15 +9,7 @@
 #include "str10.h"
 #include "tree_walk.h"
 #include "word_index.h"
-
-/// One distinct word of the list and how often it occurred. 24 bytes: the
-/// links are indices into the tree's node array.
-struct WordNode {
-  Str10 word;
-  std::uint32_t count;  // the low 32 bits; WordTree::Count gives the whole count
-  std::uint32_t left;
-  std::uint32_t right;
-};
+#include "word_node.h"
 
 /// The counting tree of one pass: an unbalanced binary search tree, one
 /// node per distinct word, its shape fixed by the order in which the words
