@@ -37,6 +37,15 @@ class NodeArena {
     return static_cast<Index>(size_++);
   }
 
+  /// Makes room for n nodes in all, so that Allocate succeeds until there
+  /// are n; false when no memory is left for them (the nodes stay as they are).
+  bool Reserve(std::size_t n) noexcept {
+    while (capacity_ < n) {
+      if (!Grow()) return false;
+    }
+    return true;
+  }
+
   Node& operator[](Index i) { return nodes_[i]; }
   const Node& operator[](Index i) const { return nodes_[i]; }
   Node* data() { return nodes_; }
