@@ -2,6 +2,7 @@
 // the same shape, keys and counts for any list of words or accounts.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,13 @@ std::string WordLabel(const Str10& word, std::uint64_t count) {
 }
 
 // Words: a length byte (taken modulo 11), then that many bytes. The small
-// alphabet of the low bits makes repeats and shared prefixes common.
-void CheckWords(const unsigned char* data, std::size_t size) {
-  WordTree tree;
+// alphabet of the low bits makes repeats and shared prefixes common. With
+// room for most_words distinct words, each new word beyond them fails alone
+// and the tree is the one of the words taken.
+void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_words) {
+  WordTree tree(most_words);
   std::unique_ptr<PlainNode<Str10>> plain;
+  std::set<std::string> taken;
   for (std::size_t at = 0; at < size;) {
     std::size_t length = data[at++] % 11;
     std::string word;
@@ -70,7 +74,10 @@ void CheckWords(const unsigned char* data, std::size_t size) {
       unsigned char byte = data[at++];
       word += static_cast<char>(byte % 4 == 0 ? byte : 'a' + byte % 3);
     }
-    Require(tree.InsertWord(Str10(word)) == 0);
+    bool fits = taken.count(word) != 0 || taken.size() < most_words;
+    Require(tree.InsertWord(Str10(word)) == (fits ? io_status::kOk : io_status::kNoMemory));
+    if (!fits) continue;
+    taken.insert(word);
     PlainInsert(plain, Str10(word));
   }
   Require(tree.Build() == 0);
@@ -112,7 +119,9 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-  CheckWords(data, size);
+  CheckWords(data, size, SIZE_MAX);
+  // Room that runs out somewhere in the list, often while words are queued.
+  if (size > 0) CheckWords(data + 1, size - 1, data[0] % 48);
   CheckAccounts(data, size);
   return 0;
 }

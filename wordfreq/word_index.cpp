@@ -1,5 +1,6 @@
 #include "word_index.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -15,13 +16,11 @@ std::uint32_t WordIndex::Find(const Str10& word, std::uint64_t hash, const WordN
   }
 }
 
-bool WordIndex::Add(std::uint32_t index, std::uint64_t hash, const WordNode* nodes) {
-  if ((size_ + 1) * 2 > mask_ + 1 && !Grow(nodes)) return false;
+void WordIndex::Add(std::uint32_t index, std::uint64_t hash) {
   std::size_t i = hash & mask_;
   while (slots_[i] != 0) i = (i + 1) & mask_;
   slots_[i] = index + 1;
   ++size_;
-  return true;
 }
 
 void WordIndex::Clear() {
@@ -29,17 +28,19 @@ void WordIndex::Clear() {
   slots_ = nullptr;
   mask_ = 0;
   size_ = 0;
+  room_ = 0;
 }
 
-bool WordIndex::Grow(const WordNode* nodes) {
+bool WordIndex::Grow(std::size_t entries, const WordNode* nodes) {
+  if (entries > most_entries_) return false;
   std::size_t capacity = slots_ == nullptr ? kInitialCapacity : 2 * (mask_ + 1);
+  while (capacity / 2 < entries) capacity *= 2;
+  auto* slots = static_cast<std::uint32_t*>(std::calloc(capacity, sizeof(std::uint32_t)));
+  if (slots == nullptr) return false;
   std::free(slots_);
-  slots_ = static_cast<std::uint32_t*>(std::calloc(capacity, sizeof(std::uint32_t)));
-  if (slots_ == nullptr) {
-    mask_ = size_ = 0;
-    return false;
-  }
+  slots_ = slots;
   mask_ = capacity - 1;
+  room_ = std::min(capacity / 2, most_entries_);
   // The slots of the next few nodes are fetched while this one is placed.
   constexpr std::size_t kAhead = 16;
   std::size_t ahead[kAhead];

@@ -10,12 +10,18 @@
 /// without a search through the tree. Open addressing with 32-bit node
 /// indices, kept at most half full: 8 to 16 bytes per distinct word. The
 /// nodes are indexed in the order they were made, every one of them.
+///
+/// Room is made ahead (Reserve) and adding never fails: a caller that has
+/// its room knows before it queues a word that the word can be indexed.
 class WordIndex {
  public:
   /// What Find answers when the word is not indexed.
   static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
 
   WordIndex() = default;
+  /// An index that never grows to hold more than most_entries, as if memory
+  /// ran out beyond them: for tests of what follows.
+  explicit WordIndex(std::size_t most_entries) : most_entries_(most_entries) {}
   WordIndex(const WordIndex&) = delete;
   WordIndex& operator=(const WordIndex&) = delete;
   ~WordIndex() { Clear(); }
@@ -31,18 +37,25 @@ class WordIndex {
   std::uint32_t FirstCandidate(std::uint64_t hash) const {
     return slots_ == nullptr ? kAbsent : slots_[hash & mask_] - 1;
   }
-  /// Adds the node at index, whose word is not yet indexed; false when no
-  /// memory is left.
-  bool Add(std::uint32_t index, std::uint64_t hash, const WordNode* nodes);
+  /// Makes room for entries in all; nodes are the ones indexed so far.
+  /// False when no memory is left for them: the index stays as it was.
+  bool Reserve(std::size_t entries, const WordNode* nodes) {
+    return entries <= room_ || Grow(entries, nodes);
+  }
+  /// Adds the node at index, whose word is not yet indexed, into room made
+  /// by Reserve.
+  void Add(std::uint32_t index, std::uint64_t hash);
   /// Forgets every node and gives the table back.
   void Clear();
 
  private:
-  // Rehashes from the nodes, read in order, rather than from the old slots,
-  // which are given back first: growing never holds two tables.
-  bool Grow(const WordNode* nodes);
+  // Rehashes from the nodes, read in order, into a new table; the old one is
+  // given back only once the new one is had, so a failed growth loses nothing.
+  bool Grow(std::size_t entries, const WordNode* nodes);
 
   std::uint32_t* slots_ = nullptr;  // node index + 1; 0 is an empty slot
   std::size_t mask_ = 0;            // capacity - 1; capacity is a power of two
   std::size_t size_ = 0;
+  std::size_t room_ = 0;  // entries held without growing: half the capacity, at most most_entries_
+  std::size_t most_entries_ = SIZE_MAX;
 };

@@ -27,14 +27,6 @@ constexpr char kWordsFile[] = "WORDS.DAT";
 WordListFile g_words;
 WordTree g_root;
 
-// A failed read stops the process. The words before it are counted first,
-// so that when one of them finds no memory, that is still the failure seen.
-void CheckRead(WordTree& root, int status, Location where) {
-  if (status == 0) return;  // the common case, without a call per line
-  CheckIo(root.Flush(), kInsertAt);
-  CheckIo(status, where);
-}
-
 }  // namespace
 
 void LoadWords(WordListFile& file, WordTree& root) {
@@ -47,12 +39,14 @@ void LoadWords(WordListFile& file, WordTree& root) {
   CheckIo(root.InsertWord(word), kFirstInsertAt);
   for (;;) {
     bool at_end;
-    CheckRead(root, file.AtEndOfWords(at_end), kAtEndAt);
+    // Checked only when failed: a line that went well costs no call. Each
+    // insert reports its own word's failure, so the first failure met is
+    // the one that stops the process.
+    if (int status = file.AtEndOfWords(at_end)) CheckIo(status, kAtEndAt);
     if (at_end) break;
-    CheckRead(root, file.ReadWordLine(word), kReadAt);
+    if (int status = file.ReadWordLine(word)) CheckIo(status, kReadAt);
     if (int status = root.InsertWord(word)) CheckIo(status, kInsertAt);
   }
-  CheckIo(root.Flush(), kInsertAt);
   CheckIo(root.Build(), kBuildAt);
   CheckIo(file.Close(), kCloseAt);
 }

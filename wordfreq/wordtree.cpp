@@ -92,6 +92,12 @@ int WordTree::QueueWord(const Str10& word, std::uint64_t times) {
     oldest_ = (oldest_ + 1) % kQueued;
     --queued_;
   }
+  // Room for a node for this word and for each one ahead of it, should
+  // they all be new: then none of them can fail once queued.
+  if (!Reserve(nodes_.size() + queued_ + 1)) {
+    int alone = InsertWithoutRoomAhead(word, hash, times);
+    return status != io_status::kOk ? status : alone;
+  }
   // Field by field: a whole-entry copy goes through a temporary on the stack.
   newest_ = (oldest_ + queued_++) % kQueued;
   Queued& newest = queue_[newest_];
@@ -101,22 +107,36 @@ int WordTree::QueueWord(const Str10& word, std::uint64_t times) {
   return status;
 }
 
-int WordTree::Flush() {
-  for (; queued_ > 0; --queued_) {
-    Queued& oldest = queue_[oldest_];
-    oldest_ = (oldest_ + 1) % kQueued;
-    if (int status = Apply(oldest)) return status;
+// No memory for room ahead. The queued words have theirs, so they are
+// applied now; then this word needs a node only when it is new.
+int WordTree::InsertWithoutRoomAhead(const Str10& word, std::uint64_t hash, std::uint64_t times) {
+  int status = ApplyQueue();
+  if (!Reserve(nodes_.size() + 1) && index_.Find(word, hash, nodes_.data()) == WordIndex::kAbsent) {
+    return io_status::kNoMemory;
   }
-  return io_status::kOk;
+  int applied = Apply({word, hash, times});
+  return status != io_status::kOk ? status : applied;
 }
 
+// Applies every queued word, even past a failed carry, so that each is
+// counted; returns the first failure.
+int WordTree::ApplyQueue() {
+  int status = io_status::kOk;
+  for (; queued_ > 0; --queued_) {
+    int applied = Apply(queue_[oldest_]);
+    oldest_ = (oldest_ + 1) % kQueued;
+    if (status == io_status::kOk) status = applied;
+  }
+  return status;
+}
+
+// Room for the word's node was made before: only a carry can fail.
 int WordTree::Apply(const Queued& queued) {
   std::uint32_t known = index_.Find(queued.word, queued.hash, nodes_.data());
   if (known == WordIndex::kAbsent) {
     known = nodes_.Allocate();
-    if (known == NodeArena<WordNode>::kNone) return io_status::kNoMemory;
     nodes_[known].word = queued.word;
-    if (!index_.Add(known, queued.hash, nodes_.data())) return io_status::kNoMemory;
+    index_.Add(known, queued.hash);
   }
   WordNode& node = nodes_[known];
   std::uint64_t sum = node.count + queued.times;
@@ -149,7 +169,7 @@ std::uint64_t WordTree::Count(const WordNode& node) const {
 }
 
 int WordTree::Build() {
-  if (int status = Flush()) return status;
+  if (int status = ApplyQueue()) return status;
   // The index has done its work; its memory goes before the tree is ordered.
   index_.Clear();
   std::size_t count = nodes_.size();

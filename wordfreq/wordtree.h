@@ -28,16 +28,26 @@
 /// Words wait in a short queue, in order, while the memory their lookup
 /// needs is fetched, so that the lookups of neighbouring words overlap
 /// instead of each waiting on memory in turn; a word equal to the one
-/// before it joins that word's entry.
+/// before it joins that word's entry. The queue stays inside the tree: a
+/// word is queued only once there is room for a node for it and for every
+/// word ahead of it, so a queued word is always counted, and an insert that
+/// finds no memory fails for its own word, as one descent per word would.
 class WordTree {
  public:
   WordTree() = default;
+  /// A tree that holds at most most_words distinct words, as if memory ran
+  /// out at the next one: for tests of what follows.
+  explicit WordTree(std::size_t most_words) : index_(most_words) {}
   WordTree(const WordTree&) = delete;
   WordTree& operator=(const WordTree&) = delete;
 
-  /// Counts times occurrences of word, making its node when it is new; the
-  /// count is applied a few words later, or by Flush. Returns 0, or the
-  /// no-memory code when no node can be made.
+  /// Counts times occurrences of word, making its node when it is new.
+  /// Returns 0, after which the word is counted (the walk sees it after
+  /// Build), or the no-memory code when the word is new and no node can be
+  /// made for it; a word already met never fails. (The one exception: a
+  /// count passing 2^32 takes a little memory of its own, and when that is
+  /// not to be had, the no-memory code comes from this or a later insert, or
+  /// from Build.)
   int InsertWord(const Str10& word, std::uint64_t times = 1) {
     // A run of one word, as sorted lists have, costs a comparison a line.
     if (queued_ > 0 && queue_[newest_].word == word) {
@@ -47,12 +57,9 @@ class WordTree {
     return QueueWord(word, times);
   }
 
-  /// Applies every queued word. Returns 0 or the no-memory code.
-  int Flush();
-
   /// Applies every queued word, then orders and links the tree; after it
-  /// the walk sees every word. Returns 0, the no-memory code or the
-  /// no-stack-room code.
+  /// the walk sees every word. Returns 0, the no-stack-room code, or the
+  /// no-memory code of a count carried beyond 32 bits.
   int Build();
 
   /// Visits the nodes in ascending word order (after Build). They lie in
@@ -82,6 +89,10 @@ class WordTree {
   };
 
   int QueueWord(const Str10& word, std::uint64_t times);
+  // Room for this many nodes in all, and as many index entries.
+  bool Reserve(std::size_t nodes) { return nodes_.Reserve(nodes) && index_.Reserve(nodes, nodes_.data()); }
+  int InsertWithoutRoomAhead(const Str10& word, std::uint64_t hash, std::uint64_t times);
+  int ApplyQueue();
   int Apply(const Queued& queued);
   int Carry(const Str10& word, std::uint64_t carries);
   void SortByWord();

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,11 @@ std::string Shape(const WordTree& tree) {
                         [&](const WordNode& node) { return Label(node.word, tree.Count(node)); });
 }
 
-std::vector<std::pair<std::string, long>> InOrder(WordTree& tree) {
+using Words = std::vector<std::pair<std::string, long>>;
+
+Words InOrder(WordTree& tree) {
   EXPECT_EQ(tree.Build(), 0);
-  std::vector<std::pair<std::string, long>> words;
+  Words words;
   tree.WalkInOrder([&](const WordNode& node) {
     words.emplace_back(std::string(node.word.view()), static_cast<long>(tree.Count(node)));
   });
@@ -56,7 +59,6 @@ std::vector<std::pair<std::string, long>> InOrder(WordTree& tree) {
 }
 
 TEST(WordTreeTest, CountsAndOrders) {
-  using Words = std::vector<std::pair<std::string, long>>;
   struct Case {
     const char* name;
     std::vector<std::string> inserted;
@@ -144,6 +146,59 @@ TEST(WordTreeTest, TheNodesLieInTheOrderOfTheWalk) {
               StackRoom::kEnough);
     EXPECT_TRUE(in_place);
     EXPECT_EQ(expected, tree.nodes() + tree.size());
+  }
+}
+
+// Out of room for new words, the tree behaves as one descent per word
+// would: each insert of a new word fails at that word, a word already met
+// (even one still waiting to be applied) is counted, and everything
+// accepted before is in the tree.
+TEST(WordTreeTest, ANewWordWithoutRoomFailsAloneAndTheWordsBeforeItStay) {
+  struct Case {
+    const char* name;
+    std::size_t most_words;
+    std::vector<std::string> inserted;
+    std::vector<int> statuses;
+    Words walk;
+  };
+  const int kFull = io_status::kNoMemory;
+  const Case kCases[] = {
+      {"no room at all", 0, {"a", "a"}, {kFull, kFull}, {}},
+      {"room for one", 1, {"a", "b", "a", "a"}, {0, kFull, 0, 0}, {{"a", 3}}},
+      {"queued word met again when room runs out", 2, {"a", "b", "a", "c", "b", "c"},
+       {0, 0, 0, kFull, 0, kFull}, {{"a", 2}, {"b", 2}}},
+      {"run of the failing word", 1, {"a", "b", "b", "a"}, {0, kFull, kFull, 0}, {{"a", 2}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WordTree tree(c.most_words);
+    std::vector<int> statuses;
+    for (const std::string& w : c.inserted) statuses.push_back(tree.InsertWord(Str10(w)));
+    EXPECT_EQ(statuses, c.statuses);
+    EXPECT_EQ(InOrder(tree), c.walk);
+  }
+}
+
+// The same against the plain descent for long lists and room that runs out
+// at many points of the queue: the tree of the accepted words, and a
+// failure exactly for each new word beyond the room.
+TEST(WordTreeTest, RoomRunningOutKeepsTheTreeOfThePlainDescent) {
+  for (const auto& [name, order] : Orders()) {
+    for (std::size_t most_words : {1, 15, 16, 17, 100, 333}) {
+      SCOPED_TRACE(std::string(name) + ", room for " + std::to_string(most_words));
+      WordTree tree(most_words);
+      std::unique_ptr<PlainNode> plain;
+      std::set<std::string> met;
+      for (const std::string& w : order) {
+        bool fits = met.count(w) != 0 || met.size() < most_words;
+        ASSERT_EQ(tree.InsertWord(Str10(w)), fits ? 0 : io_status::kNoMemory) << w;
+        if (!fits) continue;
+        met.insert(w);
+        PlainInsert(plain, Str10(w));
+      }
+      ASSERT_EQ(tree.Build(), 0);
+      EXPECT_EQ(Shape(tree), Shape(plain.get()));
+    }
   }
 }
 
