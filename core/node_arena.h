@@ -51,6 +51,8 @@ class NodeArena {
   Node* data() { return nodes_; }
   const Node* data() const { return nodes_; }
   std::size_t size() const { return size_; }
+  /// How many nodes fit without growing.
+  std::size_t capacity() const { return capacity_; }
 
   void swap(NodeArena& other) noexcept {
     std::swap(nodes_, other.nodes_);

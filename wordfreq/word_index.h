@@ -42,6 +42,8 @@ class WordIndex {
   bool Reserve(std::size_t entries, const WordNode* nodes) {
     return entries <= room_ || Grow(entries, nodes);
   }
+  /// How many entries fit without growing.
+  std::size_t room() const { return room_; }
   /// Adds the node at index, whose word is not yet indexed, into room made
   /// by Reserve.
   void Add(std::uint32_t index, std::uint64_t hash);

@@ -172,6 +172,7 @@ int WordTree::Build() {
   if (int status = ApplyQueue()) return status;
   // The index has done its work; its memory goes before the tree is ordered.
   index_.Clear();
+  room_ = 0;
   std::size_t count = nodes_.size();
   WordNode* nodes = nodes_.data();
   // Until linked, a node's left link holds its place in the order of arrival.
@@ -193,6 +194,7 @@ void WordTree::SortByWord() {
 
 void WordTree::Clear() {
   root_ = kNoNode;
+  room_ = 0;
   oldest_ = queued_ = 0;
   index_.Clear();
   nodes_.Release();

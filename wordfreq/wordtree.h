@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -90,7 +91,13 @@ class WordTree {
 
   int QueueWord(const Str10& word, std::uint64_t times);
   // Room for this many nodes in all, and as many index entries.
-  bool Reserve(std::size_t nodes) { return nodes_.Reserve(nodes) && index_.Reserve(nodes, nodes_.data()); }
+  bool Reserve(std::size_t nodes) {
+    // The common case, a compare a word: room made before still holds.
+    if (nodes <= room_) return true;
+    if (!nodes_.Reserve(nodes) || !index_.Reserve(nodes, nodes_.data())) return false;
+    room_ = std::min(nodes_.capacity(), index_.room());
+    return true;
+  }
   int InsertWithoutRoomAhead(const Str10& word, std::uint64_t hash, std::uint64_t times);
   int ApplyQueue();
   int Apply(const Queued& queued);
@@ -102,6 +109,7 @@ class WordTree {
   std::size_t queued_ = 0;
   std::size_t newest_ = 0;  // the entry queued last, while any is
   std::uint32_t root_ = kNoNode;
+  std::size_t room_ = 0;  // nodes that the arena and the index both have room for
   NodeArena<WordNode> nodes_;
   WordIndex index_;
   // Whole multiples of 2^32 counted beyond a node's 32 bits, by word; only
