@@ -89,8 +89,8 @@ std::optional<std::string> WriteThrough(const std::string& out, std::string_view
 }
 
 // The new file is written whole under a temporary name in the target's own
-// directory and then renamed over it: a reader sees the old file or the
-// new, never a part. The owner is kept where the system allows it.
+// directory and then renamed over it: a reader sees the file as it was or
+// the new one, never a part. The owner is kept where the system allows it.
 std::optional<std::string> Replace(const std::string& out, const std::string& target,
                                    const struct stat* old, std::string_view bytes) {
   std::filesystem::path path(target);
@@ -103,7 +103,7 @@ std::optional<std::string> Replace(const std::string& out, const std::string& ta
   mode_t mode = 0;
   if (old != nullptr) {
     // When the file is not ours to give away this fails, and the new file
-    // is ours, with the old mode.
+    // is ours, with the replaced file's mode.
     [[maybe_unused]] int owner_kept = fchown(fd, old->st_uid, old->st_gid);
     mode = old->st_mode & 07777;
   } else {

@@ -8,7 +8,7 @@
 /// there stays as it was unless all of the new file could be written:
 /// - a regular file, or a symbolic link to one, is replaced at once by a
 ///   rename of a whole new file written beside the file the links name
-///   (links stay links), with the old file's owner and mode; a file that
+///   (links stay links), with the replaced file's owner and mode; a file that
 ///   may not be written is refused;
 /// - a new file is made the same way, with the mode that umask leaves;
 /// - anything else (a device, a FIFO, a descriptor named through /proc or

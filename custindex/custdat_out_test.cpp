@@ -103,7 +103,7 @@ TEST(CustdatOutTest, ModesOfReplacedAndNewFiles) {
   EXPECT_EQ(Lstat(fresh).st_mode & 07777, 0644u);
 }
 
-// Each failure: one line, status 1, the old file byte for byte, nothing
+// Each failure: one line, status 1, the file as it was byte for byte, nothing
 // left beside it.
 TEST(CustdatOutTest, AFailedMakeKeepsTheOldFile) {
   ScopedTempDir inputs;

@@ -51,8 +51,8 @@ class WordIndex {
   void Clear();
 
  private:
-  // Rehashes from the nodes, read in order, into a new table; the old one is
-  // given back only once the new one is had, so a failed growth loses nothing.
+  // Rehashes from the nodes, read in order, into a new table; the one it
+  // replaces is given back only once the new one is had, so a failed growth loses nothing.
   bool Grow(std::size_t entries, const WordNode* nodes);
 
   std::uint32_t* slots_ = nullptr;  // node index + 1; 0 is an empty slot
