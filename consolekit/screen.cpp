@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "glyphs.h"
@@ -22,6 +23,25 @@ bool IsActing(unsigned char byte) {
 }
 
 bool IsPrintableAscii(unsigned char byte) { return byte >= 32 && byte < 127; }
+
+// Where the run of printable ASCII from bytes[from] ends, at limit at the
+// latest: eight bytes at a time, then one by one.
+std::size_t PrintableAsciiEnd(const char* bytes, std::size_t from, std::size_t limit) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = kOnes << 7;
+  while (from + 8 <= limit) {
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes + from, sizeof eight);
+    // A high bit marks a byte below 32, one of 127 or above, or one with
+    // its own high bit set; a borrow or a carry can only mark bytes past
+    // the first marked one, which the loop below sorts out.
+    std::uint64_t marks = ((eight - 32 * kOnes) | (eight + kOnes) | eight) & kHighBits;
+    if (marks != 0) break;
+    from += 8;
+  }
+  while (from < limit && IsPrintableAscii(static_cast<unsigned char>(bytes[from]))) ++from;
+  return from;
+}
 
 // Whether every printable ASCII byte goes out as itself, as it does in
 // every ASCII-based character set.
@@ -81,9 +101,7 @@ void Screen::Write(std::string_view bytes) {
         std::size_t run_end = i + 1;
         std::size_t row_end = i + static_cast<std::size_t>(columns - column);
         std::size_t limit = row_end < n ? row_end : n;
-        while (run_end < limit && IsPrintableAscii(static_cast<unsigned char>(bytes[run_end]))) {
-          ++run_end;
-        }
+        run_end = PrintableAsciiEnd(bytes.data(), run_end, limit);
         std::size_t run = run_end - i;
         std::memcpy(out, bytes.data() + i, run);
         out += run;

@@ -100,23 +100,38 @@ TEST(ScreenTest, ResizeKeepsTheCursorInsideAShorterWindow) {
 // runs of plain text are copied whole, and must still wrap where a byte
 // at a time would.
 TEST(ScreenTest, WritingAtOnceMatchesWritingByteByByte) {
-  std::string text;
-  std::uint32_t state = 12345;
-  for (int i = 0; i < 5000; ++i) {
-    state = state * 1103515245 + 12345;
-    unsigned pick = (state >> 16) % 8;
-    // Mostly plain text, with glyphs and acting bytes mixed in.
-    text += pick < 5 ? static_cast<char>('a' + (state >> 8) % 26)
-                     : pick == 5 ? static_cast<char>((state >> 8) & 0xFF)
-                                 : "\r\n\b\a"[(state >> 8) % 4];
+  struct Case {
+    const char* name;
+    ScreenSize size;
+    unsigned plain_in_64;  // how many of 64 bytes are plain letters
+  };
+  const Case kCases[] = {
+      {"short runs on a narrow screen", {7, 4}, 40},
+      {"long runs on a wide screen", {80, 25}, 62},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // Every byte once inside a run of plain text, then a random mix.
+    std::string text;
+    for (int byte = 0; byte < 256; ++byte) text += std::string("abcdefghi") + static_cast<char>(byte);
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+      state = state * 1103515245 + 12345;
+      unsigned pick = (state >> 16) % 64;
+      unsigned other = (state >> 8) & 0xFF;
+      // Plain text, with glyphs of every byte and the acting bytes mixed in.
+      text += pick < c.plain_in_64 ? static_cast<char>('a' + other % 26)
+              : pick % 2 == 0      ? static_cast<char>(other)
+                                   : "\r\n\b\a"[other % 4];
+    }
+    ScreenFixture whole(c.size);
+    ScreenFixture bytewise(c.size);
+    std::string sent_bytewise;
+    for (char ch : text) sent_bytewise += bytewise.Write(std::string_view(&ch, 1));
+    EXPECT_EQ(whole.Write(text), sent_bytewise);
+    EXPECT_EQ(whole.screen.column(), bytewise.screen.column());
+    EXPECT_EQ(whole.screen.row(), bytewise.screen.row());
   }
-  ScreenFixture whole({7, 4});
-  ScreenFixture bytewise({7, 4});
-  std::string sent_bytewise;
-  for (char c : text) sent_bytewise += bytewise.Write(std::string_view(&c, 1));
-  EXPECT_EQ(whole.Write(text), sent_bytewise);
-  EXPECT_EQ(whole.screen.column(), bytewise.screen.column());
-  EXPECT_EQ(whole.screen.row(), bytewise.screen.row());
 }
 
 TEST(ScreenTest, LongOutputPassesThroughTheBufferInOrder) {
