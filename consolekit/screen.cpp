@@ -24,9 +24,11 @@ bool IsActing(unsigned char byte) {
 
 bool IsPrintableAscii(unsigned char byte) { return byte >= 32 && byte < 127; }
 
-// Where the run of printable ASCII from bytes[from] ends, at limit at the
-// latest: eight bytes at a time, then one by one.
-std::size_t PrintableAsciiEnd(const char* bytes, std::size_t from, std::size_t limit) {
+// Copies the run of printable ASCII that starts at bytes[from] to out, up
+// to limit at the latest, and returns where it ends: eight bytes at a time
+// as it looks at them, then one by one. (A copy of the whole run after
+// finding its end costs more on the short runs of a report line.)
+std::size_t CopyPrintableAscii(const char* bytes, std::size_t from, std::size_t limit, char*& out) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighBits = kOnes << 7;
   while (from + 8 <= limit) {
@@ -37,9 +39,13 @@ std::size_t PrintableAsciiEnd(const char* bytes, std::size_t from, std::size_t l
     // the first marked one, which the loop below sorts out.
     std::uint64_t marks = ((eight - 32 * kOnes) | (eight + kOnes) | eight) & kHighBits;
     if (marks != 0) break;
+    std::memcpy(out, &eight, sizeof eight);
+    out += 8;
     from += 8;
   }
-  while (from < limit && IsPrintableAscii(static_cast<unsigned char>(bytes[from]))) ++from;
+  while (from < limit && IsPrintableAscii(static_cast<unsigned char>(bytes[from]))) {
+    *out++ = bytes[from++];
+  }
   return from;
 }
 
@@ -95,16 +101,13 @@ void Screen::Write(std::string_view bytes) {
         column = column_;
         continue;
       }
-      // A run of printable ASCII that is its own glyph goes out in one copy,
-      // up to the end of the row.
+      // A run of printable ASCII that is its own glyph is copied as it is
+      // found, up to the end of the row.
       if (ascii_is_itself_ && IsPrintableAscii(byte)) {
-        std::size_t run_end = i + 1;
         std::size_t row_end = i + static_cast<std::size_t>(columns - column);
         std::size_t limit = row_end < n ? row_end : n;
-        run_end = PrintableAsciiEnd(bytes.data(), run_end, limit);
+        std::size_t run_end = CopyPrintableAscii(bytes.data(), i, limit, out);
         std::size_t run = run_end - i;
-        std::memcpy(out, bytes.data() + i, run);
-        out += run;
         i = run_end - 1;
         column += static_cast<int>(run);
         if (column == columns) {
