@@ -8,6 +8,23 @@
 #include <cstring>
 #include <string_view>
 
+namespace field_masks {
+// The bytes of a field of each length, 0 to 10, in its two little-endian
+// loads: byte i of the field is bits 8i to 8i+7.
+struct FieldMask {
+  std::uint64_t first;
+  std::uint16_t rest;
+};
+constexpr FieldMask MaskOf(std::size_t length) {
+  std::uint64_t first = length >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+  std::size_t beyond = length > 8 ? length - 8 : 0;
+  return {first, static_cast<std::uint16_t>((1u << (8 * beyond)) - 1)};
+}
+inline constexpr FieldMask kByLength[] = {MaskOf(0), MaskOf(1), MaskOf(2), MaskOf(3),
+                                          MaskOf(4), MaskOf(5), MaskOf(6), MaskOf(7),
+                                          MaskOf(8), MaskOf(9), MaskOf(10)};
+}  // namespace field_masks
+
 /// A text of 0 to 10 bytes of code page 437, taken as they come.
 /// Storing a longer text keeps its first 10 bytes. Ordering compares the
 /// bytes as unsigned values from the left; a prefix sorts before its
@@ -32,13 +49,10 @@ class Str10 {
     std::uint16_t rest;
     std::memcpy(&first, ten_bytes, sizeof first);
     std::memcpy(&rest, ten_bytes + sizeof first, sizeof rest);
-    // Little-endian: byte i of the text is bits 8i to 8i+7.
-    if (length < 8) {
-      first &= length == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * length);
-      rest = 0;
-    } else {
-      rest &= static_cast<std::uint16_t>(length == 8 ? 0 : length == 9 ? 0x00FF : 0xFFFF);
-    }
+    // Masked by a table, without a branch on the length: lists of words of
+    // every length would miss any such branch half the time.
+    first &= field_masks::kByLength[length].first;
+    rest &= field_masks::kByLength[length].rest;
     std::memcpy(bytes_.data(), &first, sizeof first);
     std::memcpy(bytes_.data() + sizeof first, &rest, sizeof rest);
     length_ = static_cast<std::uint8_t>(length);

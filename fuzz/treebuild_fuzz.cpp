@@ -1,5 +1,6 @@
 // The trees built after reading against the plain descent from the root:
 // the same shape, keys and counts for any list of words or accounts.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -62,11 +63,10 @@ std::string WordLabel(const Str10& word, std::uint64_t count) {
 // Words: a length byte (taken modulo 11), then that many bytes. The small
 // alphabet of the low bits makes repeats and shared prefixes common. With
 // room for most_words distinct words, each new word beyond them fails alone
-// and the tree is the one of the words taken.
-void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_words) {
-  WordTree tree(most_words);
-  std::unique_ptr<PlainNode<Str10>> plain;
-  std::set<std::string> taken;
+// and the tree is the one of the words taken. In batches (a batch above 0),
+// the first such word fails its batch, and the tree holds the words before it.
+void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_words, std::size_t batch) {
+  std::vector<Str10> words;
   for (std::size_t at = 0; at < size;) {
     std::size_t length = data[at++] % 11;
     std::string word;
@@ -74,11 +74,29 @@ void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_wo
       unsigned char byte = data[at++];
       word += static_cast<char>(byte % 4 == 0 ? byte : 'a' + byte % 3);
     }
-    bool fits = taken.count(word) != 0 || taken.size() < most_words;
-    Require(tree.InsertWord(Str10(word)) == (fits ? io_status::kOk : io_status::kNoMemory));
-    if (!fits) continue;
-    taken.insert(word);
-    PlainInsert(plain, Str10(word));
+    words.emplace_back(word);
+  }
+  WordTree tree(most_words);
+  std::unique_ptr<PlainNode<Str10>> plain;
+  std::set<std::string> taken;
+  bool failed = false;
+  for (const Str10& word : words) {
+    bool fits = taken.count(std::string(word.view())) != 0 || taken.size() < most_words;
+    if (batch == 0) Require(tree.InsertWord(word) == (fits ? io_status::kOk : io_status::kNoMemory));
+    if (!fits) {
+      failed = true;
+      if (batch == 0) continue;
+      break;
+    }
+    taken.insert(std::string(word.view()));
+    PlainInsert(plain, word);
+  }
+  if (batch != 0) {
+    int status = io_status::kOk;
+    for (std::size_t at = 0; at < words.size() && status == io_status::kOk; at += batch) {
+      status = tree.InsertWords(words.data() + at, std::min(batch, words.size() - at));
+    }
+    Require(status == (failed ? io_status::kNoMemory : io_status::kOk));
   }
   Require(tree.Build() == 0);
   std::string built = IndexTreeShape(tree.nodes(), tree.root(), kNoNode,
@@ -119,9 +137,15 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-  CheckWords(data, size, SIZE_MAX);
-  // Room that runs out somewhere in the list, often while words are queued.
-  if (size > 0) CheckWords(data + 1, size - 1, data[0] % 48);
+  // One at a time, and in batches of a size the input picks.
+  std::size_t batch = 1 + size % WordTree::kBatch;
+  CheckWords(data, size, SIZE_MAX, 0);
+  CheckWords(data, size, SIZE_MAX, batch);
+  // Room that runs out somewhere in the list, often inside a batch.
+  if (size > 0) {
+    CheckWords(data + 1, size - 1, data[0] % 48, 0);
+    CheckWords(data + 1, size - 1, data[0] % 48, batch);
+  }
   CheckAccounts(data, size);
   return 0;
 }

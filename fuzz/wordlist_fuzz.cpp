@@ -37,7 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   Str10 word;
   Require(file.ReadWordLine(word) == 0);
   words.emplace_back(word.view());
+  // Batches straight from the buffer, as loading takes them, of a size the
+  // input picks; 0 reads every line alone.
+  std::size_t batch = size % 65;
+  std::vector<Str10> taken(batch);
   for (;;) {
+    if (std::size_t n = batch == 0 ? 0 : file.ReadBufferedWords(taken.data(), batch)) {
+      Require(n <= batch);
+      for (std::size_t i = 0; i < n; ++i) words.emplace_back(taken[i].view());
+      continue;
+    }
     bool at_end = false;
     Require(file.AtEndOfWords(at_end) == 0);
     if (at_end) break;

@@ -37,7 +37,14 @@ void LoadWords(WordListFile& file, WordTree& root) {
   // empty word.
   root.Clear();
   CheckIo(root.InsertWord(word), kFirstInsertAt);
+  Str10 batch[WordTree::kBatch];
   for (;;) {
+    // Most lines come a batch at a time straight from the read buffer; the
+    // rest (where a refill falls, long lines, the end) one at a time.
+    if (std::size_t taken = file.ReadBufferedWords(batch, WordTree::kBatch)) {
+      if (int status = root.InsertWords(batch, taken)) CheckIo(status, kInsertAt);
+      continue;
+    }
     bool at_end;
     // Checked only when failed: a line that went well costs no call. Each
     // insert reports its own word's failure, so the first failure met is

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "file_wait.h"
 #include "failure.h"
 
@@ -17,28 +21,22 @@ namespace {
 constexpr int kCarriageReturn = 13;
 constexpr int kLineFeed = 10;
 
-// Marks the bytes of word that equal byte (its top bit in each such byte);
-// the lowest mark is exact, which is all that finding the first needs.
-std::uint64_t Marks(std::uint64_t word, unsigned char byte) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  std::uint64_t x = word ^ (kOnes * byte);
-  return (x - kOnes) & ~x & (kOnes << 7);
-}
-
-// The length of the word at line, of the 16 bytes there: up to the first
-// CR or end-of-data byte, at most 10. Eight bytes at a time, without a branch per byte,
-// whose misses on words of every length would cost more than the scan.
-std::size_t WordLength(const unsigned char* line, unsigned char end_of_data) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, line, sizeof halves);
-  for (std::size_t half = 0; half < 2; ++half) {
-    std::uint64_t marks = Marks(halves[half], kCarriageReturn) | Marks(halves[half], end_of_data);
-    if (marks != 0) {
-      std::size_t at = 8 * half + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-      return std::min(at, Str10::kCapacity);
-    }
+// One bit for each byte of the 64 at block that is a CR, bit i for byte i.
+std::uint64_t CarriageReturnBits(const unsigned char* block) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
+  std::uint64_t bits = 0;
+  for (int part = 0; part < 4; ++part) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+    auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+    bits |= std::uint64_t{found} << (16 * part);
   }
-  return Str10::kCapacity;
+  return bits;
+#else
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= std::uint64_t{block[i] == kCarriageReturn} << i;
+  return bits;
+#endif
 }
 }  // namespace
 
@@ -57,14 +55,14 @@ int WordListFile::Open(const char* path) {
   }
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   fd_ = fd;
-  next_ = filled_ = 0;
+  next_ = filled_ = marked_ = 0;
   at_file_end_ = false;
   return io_status::kOk;
 }
 
 int WordListFile::Refill(int& byte) {
   byte = kEndOfData;
-  next_ = filled_ = 0;
+  next_ = filled_ = marked_ = 0;
   if (at_file_end_) return io_status::kOk;
   // A load that never ends (a list that is endless, or huge) still ends
   // at once on Ctrl-Break.
@@ -76,24 +74,23 @@ int WordListFile::Refill(int& byte) {
     return io_status::kOk;
   }
   filled_ = static_cast<std::size_t>(n);
+  MarkLineEnds();
   byte = buffer_[0];
   return io_status::kOk;
 }
 
-int WordListFile::ReadWordLine(Str10& word) {
-  // Most lines lie whole in the buffer, word and line end: taken at once.
-  if (filled_ - next_ >= 2 * sizeof(std::uint64_t)) {
-    const unsigned char* line = buffer_ + next_;
-    std::size_t length = WordLength(line, kEndOfData);
-    word.AssignField(line, length);
-    if (line[length] == kCarriageReturn) {
-      next_ += length + 1 + (line[length + 1] == kLineFeed ? 1 : 0);
-      return io_status::kOk;
-    }
-    next_ += length;
-    if (line[length] == kEndOfData) return io_status::kOk;
-    return SkipRestOfLine();
+void WordListFile::MarkLineEnds() {
+  const void* end = std::memchr(buffer_, kEndOfData, filled_);
+  marked_ = end == nullptr ? filled_ : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - buffer_);
+  std::size_t blocks = (marked_ + 63) / 64;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    line_ends_[block] = CarriageReturnBits(buffer_ + 64 * block);
   }
+  // The last block's bits past the end of the data are none of its CRs.
+  if (marked_ % 64 != 0) line_ends_[blocks - 1] &= (std::uint64_t{1} << (marked_ % 64)) - 1;
+}
+
+int WordListFile::ReadWordLine(Str10& word) {
   word = Str10();
   int byte;
   for (;;) {
@@ -103,6 +100,34 @@ int WordListFile::ReadWordLine(Str10& word) {
     if (word.Append(static_cast<unsigned char>(byte))) break;
   }
   return SkipRestOfLine();
+}
+
+std::size_t WordListFile::ReadBufferedWords(Str10* words, std::size_t most) {
+  // Lines are found from the marks of their CRs, taken in turn from the
+  // marks: finding the next line waits on nothing but clearing a bit, so
+  // that the work of neighbouring lines overlaps.
+  std::size_t start = next_;
+  std::size_t taken = 0;
+  if (start >= marked_) return 0;
+  std::size_t block = start / 64;
+  std::uint64_t ends = line_ends_[block] & (~std::uint64_t{0} << (start % 64));
+  while (taken < most) {
+    while (ends == 0) {
+      if (64 * ++block >= marked_) {
+        next_ = start;
+        return taken;
+      }
+      ends = line_ends_[block];
+    }
+    std::size_t cr = 64 * block + static_cast<std::size_t>(std::countr_zero(ends));
+    ends &= ends - 1;
+    // Whether an LF follows a CR at the buffer's end is the next read's.
+    if (cr + 1 == filled_) break;
+    words[taken++].AssignField(buffer_ + start, std::min(cr - start, Str10::kCapacity));
+    start = cr + 1 + (buffer_[cr + 1] == kLineFeed ? 1 : 0);
+  }
+  next_ = start;
+  return taken;
 }
 
 int WordListFile::SkipRestOfLine() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "str10.h"
 
@@ -21,12 +22,20 @@ class WordListFile {
   int Open(const char* path);
   /// Reads one line's word and skips the rest of the line.
   int ReadWordLine(Str10& word);
+  /// Reads the words of up to `most` lines that lie whole in the buffer,
+  /// with their line ends, and returns how many: what as many ReadWordLine
+  /// calls would give, without a call a line. Reads nothing from the file,
+  /// so it cannot fail; 0 when the next line does not end in the buffer
+  /// (or the data ends in it), which AtEndOfWords and ReadWordLine then take.
+  std::size_t ReadBufferedWords(Str10* words, std::size_t most);
   /// at_end: no byte remains or the next byte is 26. Consumes nothing.
   int AtEndOfWords(bool& at_end);
   int Close();
 
- private:
+  /// How much of the file one read takes.
   static constexpr std::size_t kBufferSize = 128 * 1024;
+
+ private:
   static constexpr int kEndOfData = 26;
 
   // The next byte, kEndOfData when none remains.
@@ -38,6 +47,8 @@ class WordListFile {
     return Refill(byte);
   }
   int Refill(int& byte);
+  // Notes where the fill's CRs lie, up to its first end-of-data byte.
+  void MarkLineEnds();
   // Skips what is left of the line, its line end included.
   int SkipRestOfLine();
   // Where in the buffer the next CR or 26 is; its end when there is none.
@@ -47,5 +58,8 @@ class WordListFile {
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
   bool at_file_end_ = false;
-  unsigned char buffer_[kBufferSize];
+  std::size_t marked_ = 0;  // the fill's bytes before its first end-of-data byte
+  std::uint64_t line_ends_[kBufferSize / 64];  // bit i of entry b: byte 64b + i is a CR
+  // A word's ten bytes are loaded whole wherever it lies: room past the end.
+  unsigned char buffer_[kBufferSize + Str10::kCapacity];
 };

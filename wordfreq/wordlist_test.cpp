@@ -1,5 +1,6 @@
 #include "wordlist.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 namespace {
 
 // Reads a list the way the loading step does: the first word without an
-// end test, then words while not at the end.
-std::vector<std::string> ReadAll(std::string_view bytes) {
+// end test, then batches of up to `batch` words straight from the buffer,
+// and a word at a time where no batch can be had. A batch of 0 reads every
+// word alone.
+std::vector<std::string> ReadAll(std::string_view bytes, std::size_t batch = 0) {
   ScopedTempDir dir;
   auto path = dir.Write("WORDS.DAT", bytes);
   WordListFile file;
@@ -20,7 +23,12 @@ std::vector<std::string> ReadAll(std::string_view bytes) {
   Str10 word;
   EXPECT_EQ(file.ReadWordLine(word), 0);
   words.emplace_back(word.view());
+  std::vector<Str10> taken(batch);
   for (;;) {
+    if (std::size_t n = batch == 0 ? 0 : file.ReadBufferedWords(taken.data(), batch)) {
+      for (std::size_t i = 0; i < n; ++i) words.emplace_back(taken[i].view());
+      continue;
+    }
     bool at_end = false;
     EXPECT_EQ(file.AtEndOfWords(at_end), 0);
     if (at_end) break;
@@ -30,6 +38,9 @@ std::vector<std::string> ReadAll(std::string_view bytes) {
   EXPECT_EQ(file.Close(), 0);
   return words;
 }
+
+// Batch sizes that end batches at every kind of place.
+constexpr std::size_t kBatches[] = {0, 1, 3, 64};
 
 TEST(WordListTest, LineRules) {
   using namespace std::string_literals;
@@ -61,8 +72,13 @@ TEST(WordListTest, LineRules) {
       {"lf lf after cr", "a\r\n\nb\r\n", {"a", "\nb"}},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadAll(c.bytes), c.words);
+    for (std::size_t batch : kBatches) {
+      SCOPED_TRACE(std::string(c.name) + ", batch " + std::to_string(batch));
+      EXPECT_EQ(ReadAll(c.bytes, batch), c.words);
+      // The same bytes after a first line, where batches take them.
+      std::string after = "a first line\r\n" + c.bytes;
+      EXPECT_EQ(ReadAll(after, batch), ReadAll(after));
+    }
   }
 }
 
@@ -74,7 +90,46 @@ TEST(WordListTest, LinesAcrossTheReadBuffer) {
     bytes += word + "xxxxxxxxxxxx"[i % 12] + "\r\n";
     expected.push_back((word + "xxxxxxxxxxxx"[i % 12]).substr(0, 10));
   }
-  EXPECT_EQ(ReadAll(bytes), expected);
+  for (std::size_t batch : kBatches) EXPECT_EQ(ReadAll(bytes, batch), expected) << batch;
+}
+
+// A line end at each place around the end of a read, where whether an LF
+// follows a CR is only known from the next read.
+TEST(WordListTest, LineEndsAtTheEndOfARead) {
+  const std::size_t kRead = WordListFile::kBufferSize;
+  for (std::size_t cr_at = kRead - 3; cr_at <= kRead + 1; ++cr_at) {
+    for (const char* next : {"\n", "\r\n", "next", "\x1a"}) {
+      std::string bytes;
+      while (bytes.size() + 40 < cr_at) bytes += "abc\r\n";
+      bytes += std::string(cr_at - bytes.size(), 'z') + "\r" + next + "last\r\n";
+      SCOPED_TRACE("CR at " + std::to_string(cr_at) + " then " + next);
+      std::vector<std::string> single = ReadAll(bytes);
+      for (std::size_t batch : {1, 64}) EXPECT_EQ(ReadAll(bytes, batch), single) << batch;
+    }
+  }
+}
+
+// Lists of the bytes that end lines and data, around every refill of the
+// buffer: read in batches, they give what reading line by line gives.
+TEST(WordListTest, BatchesReadWhatSingleLinesRead) {
+  std::mt19937 random(7);
+  const char kBytes[] = {'\r', '\r', '\n', '\n', 'a', 'b', 'c', 'd', 'e', 'f', '\x1a'};
+  for (int list = 0; list < 6; ++list) {
+    std::string bytes;
+    std::size_t size = 200000 + random() % 200000;
+    while (bytes.size() < size) {
+      // Mostly plain lines of every length, now and then any of the bytes above.
+      if (random() % 8 != 0) {
+        bytes += std::string(random() % 24, static_cast<char>('g' + random() % 8)) + "\r\n";
+      } else {
+        char b = kBytes[random() % (sizeof kBytes - (list % 2 == 0 ? 1 : 0))];
+        if (b != '\x1a' || random() % 64 == 0) bytes += b;
+      }
+    }
+    SCOPED_TRACE("list " + std::to_string(list));
+    std::vector<std::string> single = ReadAll(bytes);
+    for (std::size_t batch : {1, 64}) EXPECT_EQ(ReadAll(bytes, batch), single) << batch;
+  }
 }
 
 TEST(WordListTest, OpenFailures) {

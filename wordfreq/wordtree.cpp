@@ -112,68 +112,66 @@ void RadixSort(WordNode* nodes, unsigned char* digits, std::size_t count, int di
 
 }  // namespace
 
-int WordTree::QueueWord(const Str10& word, std::uint64_t times) {
+int WordTree::InsertWord(const Str10& word, std::uint64_t times) {
+  // A run of one word, as sorted lists have, costs a comparison a line.
+  if (latest_ != kNoNode && nodes_[latest_].word == word) return AddTimes(latest_, times);
   std::uint64_t hash = word.Hash();
-  index_.PrefetchSlot(hash);
-  // Halfway through the queue its slot has arrived: fetch its node.
-  if (queued_ > kQueued / 2) {
-    std::uint32_t candidate = index_.FirstCandidate(queue_[(oldest_ + kQueued / 2) % kQueued].hash);
-    if (candidate != WordIndex::kAbsent) __builtin_prefetch(&nodes_[candidate]);
-  }
-  int status = io_status::kOk;
-  if (queued_ == kQueued) {
-    status = Apply(queue_[oldest_]);
-    oldest_ = (oldest_ + 1) % kQueued;
-    --queued_;
-  }
-  // Room for a node for this word and for each one ahead of it, should
-  // they all be new: then none of them can fail once queued.
-  if (!Reserve(nodes_.size() + queued_ + 1)) {
-    int alone = InsertWithoutRoomAhead(word, hash, times);
-    return status != io_status::kOk ? status : alone;
-  }
-  // Field by field: a whole-entry copy goes through a temporary on the stack.
-  newest_ = (oldest_ + queued_++) % kQueued;
-  Queued& newest = queue_[newest_];
-  newest.word = word;
-  newest.hash = hash;
-  newest.times = times;
-  return status;
-}
-
-// No memory for room ahead. The queued words have theirs, so they are
-// applied now; then this word needs a node only when it is new.
-int WordTree::InsertWithoutRoomAhead(const Str10& word, std::uint64_t hash, std::uint64_t times) {
-  int status = ApplyQueue();
   if (!Reserve(nodes_.size() + 1) && index_.Find(word, hash, nodes_.data()) == WordIndex::kAbsent) {
     return io_status::kNoMemory;
   }
-  int applied = Apply({word, hash, times});
-  return status != io_status::kOk ? status : applied;
+  return CountWithRoom(word, hash, times);
 }
 
-// Applies every queued word, even past a failed carry, so that each is
-// counted; returns the first failure.
-int WordTree::ApplyQueue() {
-  int status = io_status::kOk;
-  for (; queued_ > 0; --queued_) {
-    int applied = Apply(queue_[oldest_]);
-    oldest_ = (oldest_ + 1) % kQueued;
-    if (status == io_status::kOk) status = applied;
+int WordTree::InsertWords(const Str10* words, std::size_t count) {
+  // Room for a node for every word, should they all be new; without it,
+  // word by word, so that only a new word beyond the room fails.
+  if (!Reserve(nodes_.size() + count)) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (int status = InsertWord(words[i])) return status;
+    }
+    return io_status::kOk;
   }
-  return status;
+  // A run of one word becomes one entry. Each entry's slot is fetched as it
+  // is made, each one's first candidate node once all slots are on their way.
+  std::uint64_t hashes[kBatch];
+  std::uint32_t firsts[kBatch];
+  std::uint32_t times[kBatch];
+  std::size_t entries = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (entries > 0 && words[firsts[entries - 1]] == words[i]) {
+      ++times[entries - 1];
+      continue;
+    }
+    hashes[entries] = words[i].Hash();
+    index_.PrefetchSlot(hashes[entries]);
+    firsts[entries] = static_cast<std::uint32_t>(i);
+    times[entries++] = 1;
+  }
+  for (std::size_t e = 0; e < entries; ++e) {
+    std::uint32_t candidate = index_.FirstCandidate(hashes[e]);
+    if (candidate != WordIndex::kAbsent) __builtin_prefetch(&nodes_[candidate]);
+  }
+  for (std::size_t e = 0; e < entries; ++e) {
+    if (int status = CountWithRoom(words[firsts[e]], hashes[e], times[e])) return status;
+  }
+  return io_status::kOk;
 }
 
 // Room for the word's node was made before: only a carry can fail.
-int WordTree::Apply(const Queued& queued) {
-  std::uint32_t known = index_.Find(queued.word, queued.hash, nodes_.data());
+int WordTree::CountWithRoom(const Str10& word, std::uint64_t hash, std::uint64_t times) {
+  std::uint32_t known = index_.Find(word, hash, nodes_.data());
   if (known == WordIndex::kAbsent) {
     known = nodes_.Allocate();
-    nodes_[known].word = queued.word;
-    index_.Add(known, queued.hash);
+    nodes_[known].word = word;
+    index_.Add(known, hash);
   }
+  latest_ = known;
+  return AddTimes(known, times);
+}
+
+int WordTree::AddTimes(std::uint32_t known, std::uint64_t times) {
   WordNode& node = nodes_[known];
-  std::uint64_t sum = node.count + queued.times;
+  std::uint64_t sum = node.count + times;
   node.count = static_cast<std::uint32_t>(sum);
   if (sum >> 32 != 0) return Carry(node.word, sum >> 32);
   return io_status::kOk;
@@ -203,7 +201,7 @@ std::uint64_t WordTree::Count(const WordNode& node) const {
 }
 
 int WordTree::Build() {
-  if (int status = ApplyQueue()) return status;
+  latest_ = kNoNode;  // the nodes are about to move
   // The index has done its work; its memory goes before the tree is ordered.
   index_.Clear();
   room_ = 0;
@@ -234,7 +232,7 @@ void WordTree::SortByWord() {
 void WordTree::Clear() {
   root_ = kNoNode;
   room_ = 0;
-  oldest_ = queued_ = 0;
+  latest_ = kNoNode;
   index_.Clear();
   nodes_.Release();
   carries_.clear();

@@ -26,12 +26,13 @@
 /// lying in ascending order, so that the in-order walk reads memory from
 /// front to back.
 ///
-/// Words wait in a short queue, in order, while the memory their lookup
-/// needs is fetched, so that the lookups of neighbouring words overlap
-/// instead of each waiting on memory in turn; a word equal to the one
-/// before it joins that word's entry. The queue stays inside the tree: a
-/// word is queued only once there is room for a node for it and for every
-/// word ahead of it, so a queued word is always counted, and an insert that
+/// Lines come in batches, and a batch is counted in steps over all of
+/// it: every word's index slot is fetched, then every word's first
+/// candidate node, and only then is each word counted in turn, so that the
+/// lookups of the batch wait on memory together instead of one after
+/// another. A word equal to the one before it joins that word's entry. A
+/// batch is counted this way only once there is room for a node for each
+/// of its words; without it, each word is counted alone and an insert that
 /// finds no memory fails for its own word, as one descent per word would.
 class WordTree {
  public:
@@ -47,20 +48,17 @@ class WordTree {
   /// Build), or the no-memory code when the word is new and no node can be
   /// made for it; a word already met never fails. (The one exception: a
   /// count passing 2^32 takes a little memory of its own, and when that is
-  /// not to be had, the no-memory code comes from this or a later insert, or
-  /// from Build.)
-  int InsertWord(const Str10& word, std::uint64_t times = 1) {
-    // A run of one word, as sorted lists have, costs a comparison a line.
-    if (queued_ > 0 && queue_[newest_].word == word) {
-      queue_[newest_].times += times;
-      return io_status::kOk;
-    }
-    return QueueWord(word, times);
-  }
+  /// not to be had, the insert that passes it fails with the no-memory code.)
+  int InsertWord(const Str10& word, std::uint64_t times = 1);
 
-  /// Applies every queued word, then orders and links the tree; after it
-  /// the walk sees every word. Returns 0, the no-stack-room code, or the
-  /// no-memory code of a count carried beyond 32 bits.
+  /// The most words InsertWords takes at once.
+  static constexpr std::size_t kBatch = 64;
+  /// Counts each of count words (at most kBatch) once, in order: the same
+  /// as an InsertWord for each, stopping at the first that fails.
+  int InsertWords(const Str10* words, std::size_t count);
+
+  /// Orders and links the tree; after it the walk sees every word.
+  /// Returns 0 or the no-stack-room code.
   int Build();
 
   /// Visits the nodes in ascending word order (after Build). They lie in
@@ -82,14 +80,6 @@ class WordTree {
   void Clear();
 
  private:
-  static constexpr std::size_t kQueued = 16;
-  struct Queued {
-    Str10 word;
-    std::uint64_t hash;
-    std::uint64_t times;
-  };
-
-  int QueueWord(const Str10& word, std::uint64_t times);
   // Room for this many nodes in all, and as many index entries.
   bool Reserve(std::size_t nodes) {
     // The common case, a compare a word: room made before still holds.
@@ -98,16 +88,14 @@ class WordTree {
     room_ = std::min(nodes_.capacity(), index_.room());
     return true;
   }
-  int InsertWithoutRoomAhead(const Str10& word, std::uint64_t hash, std::uint64_t times);
-  int ApplyQueue();
-  int Apply(const Queued& queued);
+  // Counts a word whose new node, if it needs one, has room already.
+  int CountWithRoom(const Str10& word, std::uint64_t hash, std::uint64_t times);
+  // Adds to a node's count; fails only when a carry beyond 32 bits finds no memory.
+  int AddTimes(std::uint32_t node, std::uint64_t times);
   int Carry(const Str10& word, std::uint64_t carries);
   void SortByWord();
 
-  Queued queue_[kQueued];
-  std::size_t oldest_ = 0;
-  std::size_t queued_ = 0;
-  std::size_t newest_ = 0;  // the entry queued last, while any is
+  std::uint32_t latest_ = kNoNode;  // the node of the word counted last, until Build
   std::uint32_t root_ = kNoNode;
   std::size_t room_ = 0;  // nodes that the arena and the index both have room for
   NodeArena<WordNode> nodes_;

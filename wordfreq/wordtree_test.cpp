@@ -58,6 +58,24 @@ Words InOrder(WordTree& tree) {
   return words;
 }
 
+// Inserts words a batch at a time through InsertWords, or one at a time
+// through InsertWord for a batch of 0; returns the first failure, or 0.
+int InsertAll(WordTree& tree, const std::vector<std::string>& words, std::size_t batch) {
+  if (batch == 0) {
+    for (const std::string& w : words) {
+      if (int status = tree.InsertWord(Str10(w))) return status;
+    }
+    return 0;
+  }
+  std::vector<Str10> texts(words.begin(), words.end());
+  for (std::size_t at = 0; at < texts.size(); at += batch) {
+    if (int status = tree.InsertWords(texts.data() + at, std::min(batch, texts.size() - at))) return status;
+  }
+  return 0;
+}
+
+constexpr std::size_t kBatches[] = {0, 1, 5, WordTree::kBatch};
+
 TEST(WordTreeTest, CountsAndOrders) {
   struct Case {
     const char* name;
@@ -74,10 +92,12 @@ TEST(WordTreeTest, CountsAndOrders) {
       {"high bytes after letters", {"\xe9t\xe9", "zoo"}, {{"zoo", 1}, {"\xe9t\xe9", 1}}},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    WordTree tree;
-    for (const std::string& w : c.inserted) ASSERT_EQ(tree.InsertWord(Str10(w)), 0);
-    EXPECT_EQ(InOrder(tree), c.walk);
+    for (std::size_t batch : kBatches) {
+      SCOPED_TRACE(std::string(c.name) + ", batch " + std::to_string(batch));
+      WordTree tree;
+      ASSERT_EQ(InsertAll(tree, c.inserted, batch), 0);
+      EXPECT_EQ(InOrder(tree), c.walk);
+    }
   }
 }
 
@@ -119,15 +139,15 @@ std::vector<std::pair<const char*, std::vector<std::string>>> Orders() {
 
 TEST(WordTreeTest, BuildsTheTreeOfThePlainDescent) {
   for (const auto& [name, order] : Orders()) {
-    SCOPED_TRACE(name);
-    WordTree tree;
     std::unique_ptr<PlainNode> plain;
-    for (const std::string& w : order) {
-      ASSERT_EQ(tree.InsertWord(Str10(w)), 0);
-      PlainInsert(plain, Str10(w));
+    for (const std::string& w : order) PlainInsert(plain, Str10(w));
+    for (std::size_t batch : kBatches) {
+      SCOPED_TRACE(std::string(name) + ", batch " + std::to_string(batch));
+      WordTree tree;
+      ASSERT_EQ(InsertAll(tree, order, batch), 0);
+      ASSERT_EQ(tree.Build(), 0);
+      EXPECT_EQ(Shape(tree), Shape(plain.get()));
     }
-    ASSERT_EQ(tree.Build(), 0);
-    EXPECT_EQ(Shape(tree), Shape(plain.get()));
   }
 }
 
@@ -137,7 +157,7 @@ TEST(WordTreeTest, TheNodesLieInTheOrderOfTheWalk) {
   for (const auto& [name, order] : Orders()) {
     SCOPED_TRACE(name);
     WordTree tree;
-    for (const std::string& w : order) ASSERT_EQ(tree.InsertWord(Str10(w)), 0);
+    ASSERT_EQ(InsertAll(tree, order, WordTree::kBatch), 0);
     ASSERT_EQ(tree.Build(), 0);
     const WordNode* expected = tree.nodes();
     bool in_place = true;
@@ -198,6 +218,34 @@ TEST(WordTreeTest, RoomRunningOutKeepsTheTreeOfThePlainDescent) {
       }
       ASSERT_EQ(tree.Build(), 0);
       EXPECT_EQ(Shape(tree), Shape(plain.get()));
+    }
+  }
+}
+
+// In batches, the first failure is that of the first new word beyond the
+// room, and the tree holds exactly the words before it.
+TEST(WordTreeTest, RoomRunningOutInABatchStopsAtTheWordWithoutRoom) {
+  for (const auto& [name, order] : Orders()) {
+    for (std::size_t most_words : {0, 1, 63, 64, 65, 333}) {
+      for (std::size_t batch : {1, 5, 64}) {
+        SCOPED_TRACE(std::string(name) + ", room for " + std::to_string(most_words) + ", batch " +
+                     std::to_string(batch));
+        std::unique_ptr<PlainNode> plain;
+        std::set<std::string> met;
+        bool fails = false;
+        for (const std::string& w : order) {
+          if (met.count(w) == 0 && met.size() == most_words) {
+            fails = true;
+            break;
+          }
+          met.insert(w);
+          PlainInsert(plain, Str10(w));
+        }
+        WordTree tree(most_words);
+        ASSERT_EQ(InsertAll(tree, order, batch), fails ? io_status::kNoMemory : 0);
+        ASSERT_EQ(tree.Build(), 0);
+        EXPECT_EQ(Shape(tree), Shape(plain.get()));
+      }
     }
   }
 }
