@@ -23,6 +23,14 @@ void WordIndex::Add(std::uint32_t index, std::uint64_t hash) {
   ++size_;
 }
 
+bool WordIndex::IndexNodes(std::size_t count, const WordNode* nodes) {
+  std::size_t indexed = size_;
+  size_ = count;  // growing rehashes that many nodes
+  if (Grow(count + 1, nodes)) return true;
+  size_ = indexed;
+  return false;
+}
+
 void WordIndex::Clear() {
   std::free(slots_);
   slots_ = nullptr;

@@ -47,6 +47,10 @@ class WordIndex {
   /// Adds the node at index, whose word is not yet indexed, into room made
   /// by Reserve.
   void Add(std::uint32_t index, std::uint64_t hash);
+  /// Indexes the first count nodes, none of which is indexed yet, with room
+  /// for one more. False when no memory is left for them: the index stays
+  /// as it was.
+  bool IndexNodes(std::size_t count, const WordNode* nodes);
   /// Forgets every node and gives the table back.
   void Clear();
 

@@ -115,6 +115,24 @@ void RadixSort(WordNode* nodes, unsigned char* digits, std::size_t count, int di
 int WordTree::InsertWord(const Str10& word, std::uint64_t times) {
   // A run of one word, as sorted lists have, costs a comparison a line.
   if (latest_ != kNoNode && nodes_[latest_].word == word) return AddTimes(latest_, times);
+  if (ascending_) {
+    // New when after the last node, the greatest of all.
+    if (nodes_.size() == 0 || nodes_[LastNode()].word < word) {
+      if (!Reserve(nodes_.size() + 1)) return io_status::kNoMemory;
+      return MakeNode(word, 0, times);
+    }
+    if (!EndAscending()) {
+      // No memory for the index: the nodes, still in ascending order, are
+      // searched instead, for a word met before never fails.
+      const WordNode* nodes = nodes_.data();
+      const WordNode* end = nodes + nodes_.size();
+      const WordNode* found = std::lower_bound(
+          nodes, end, word, [](const WordNode& node, const Str10& w) { return node.word < w; });
+      if (found == end || !(found->word == word)) return io_status::kNoMemory;
+      latest_ = static_cast<std::uint32_t>(found - nodes);
+      return AddTimes(latest_, times);
+    }
+  }
   std::uint64_t hash = word.Hash();
   if (!Reserve(nodes_.size() + 1) && index_.Find(word, hash, nodes_.data()) == WordIndex::kAbsent) {
     return io_status::kNoMemory;
@@ -122,14 +140,24 @@ int WordTree::InsertWord(const Str10& word, std::uint64_t times) {
   return CountWithRoom(word, hash, times);
 }
 
+int WordTree::InsertOneByOne(const Str10* words, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (int status = InsertWord(words[i])) return status;
+  }
+  return io_status::kOk;
+}
+
 int WordTree::InsertWords(const Str10* words, std::size_t count) {
   // Room for a node for every word, should they all be new; without it,
   // word by word, so that only a new word beyond the room fails.
-  if (!Reserve(nodes_.size() + count)) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (int status = InsertWord(words[i])) return status;
-    }
-    return io_status::kOk;
+  if (!Reserve(nodes_.size() + count)) return InsertOneByOne(words, count);
+  if (ascending_) {
+    int status = io_status::kOk;
+    std::size_t taken = TakeAscending(words, count, status);
+    if (status != io_status::kOk || taken == count) return status;
+    words += taken;
+    count -= taken;
+    if (!EndAscending() || !Reserve(nodes_.size() + count)) return InsertOneByOne(words, count);
   }
   // A run of one word becomes one entry. Each entry's slot is fetched as it
   // is made, each one's first candidate node once all slots are on their way.
@@ -157,16 +185,45 @@ int WordTree::InsertWords(const Str10* words, std::size_t count) {
   return io_status::kOk;
 }
 
+std::size_t WordTree::TakeAscending(const Str10* words, std::size_t count, int& status) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const Str10& word = words[i];
+    if (nodes_.size() != 0) {
+      std::uint32_t last = LastNode();
+      if (word == nodes_[last].word) {
+        latest_ = last;
+        status = AddTimes(last, 1);
+        if (status != io_status::kOk) return i + 1;
+        continue;
+      }
+      if (word < nodes_[last].word) return i;
+    }
+    MakeNode(word, 0, 1);  // a count of one carries nothing: cannot fail
+  }
+  return count;
+}
+
+bool WordTree::EndAscending() {
+  if (!index_.IndexNodes(nodes_.size(), nodes_.data())) return false;
+  ascending_ = false;
+  room_ = 0;  // room from now on takes the index's too
+  return true;
+}
+
 // Room for the word's node was made before: only a carry can fail.
 int WordTree::CountWithRoom(const Str10& word, std::uint64_t hash, std::uint64_t times) {
   std::uint32_t known = index_.Find(word, hash, nodes_.data());
-  if (known == WordIndex::kAbsent) {
-    known = nodes_.Allocate();
-    nodes_[known].word = word;
-    index_.Add(known, hash);
-  }
+  if (known == WordIndex::kAbsent) return MakeNode(word, hash, times);
   latest_ = known;
   return AddTimes(known, times);
+}
+
+int WordTree::MakeNode(const Str10& word, std::uint64_t hash, std::uint64_t times) {
+  std::uint32_t made = nodes_.Allocate();
+  nodes_[made].word = word;
+  if (!ascending_) index_.Add(made, hash);
+  latest_ = made;
+  return AddTimes(made, times);
 }
 
 int WordTree::AddTimes(std::uint32_t known, std::uint64_t times) {
@@ -233,6 +290,7 @@ void WordTree::Clear() {
   root_ = kNoNode;
   room_ = 0;
   latest_ = kNoNode;
+  ascending_ = true;
   index_.Clear();
   nodes_.Release();
   carries_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@
 /// lying in ascending order, so that the in-order walk reads memory from
 /// front to back.
 ///
+/// While every new word comes after all the words before it, as in a
+/// sorted list, a word is either the one counted last or new, and no index
+/// is kept; the first word out of that order has every node indexed.
+///
 /// Lines come in batches, and a batch is counted in steps over all of
 /// it: every word's index slot is fetched, then every word's first
 /// candidate node, and only then is each word counted in turn, so that the
@@ -39,7 +44,7 @@ class WordTree {
   WordTree() = default;
   /// A tree that holds at most most_words distinct words, as if memory ran
   /// out at the next one: for tests of what follows.
-  explicit WordTree(std::size_t most_words) : index_(most_words) {}
+  explicit WordTree(std::size_t most_words) : most_words_(most_words), index_(most_words) {}
   WordTree(const WordTree&) = delete;
   WordTree& operator=(const WordTree&) = delete;
 
@@ -84,10 +89,21 @@ class WordTree {
   bool Reserve(std::size_t nodes) {
     // The common case, a compare a word: room made before still holds.
     if (nodes <= room_) return true;
-    if (!nodes_.Reserve(nodes) || !index_.Reserve(nodes, nodes_.data())) return false;
-    room_ = std::min(nodes_.capacity(), index_.room());
+    if (nodes > most_words_ || !nodes_.Reserve(nodes)) return false;
+    if (!ascending_ && !index_.Reserve(nodes, nodes_.data())) return false;
+    room_ = std::min({nodes_.capacity(), most_words_, ascending_ ? SIZE_MAX : index_.room()});
     return true;
   }
+  // Counts the words of a list in ascending order for as long as it stays
+  // so, with room for a node for each; returns how many it took.
+  std::size_t TakeAscending(const Str10* words, std::size_t count, int& status);
+  // Ends the ascending order: indexes every node. False when no memory is left for it.
+  bool EndAscending();
+  // A new node for a word not met before.
+  int MakeNode(const Str10& word, std::uint64_t hash, std::uint64_t times);
+  int InsertOneByOne(const Str10* words, std::size_t count);
+  // The node made last: while ascending, the one of the greatest word.
+  std::uint32_t LastNode() const { return static_cast<std::uint32_t>(nodes_.size() - 1); }
   // Counts a word whose new node, if it needs one, has room already.
   int CountWithRoom(const Str10& word, std::uint64_t hash, std::uint64_t times);
   // Adds to a node's count; fails only when a carry beyond 32 bits finds no memory.
@@ -96,6 +112,8 @@ class WordTree {
   void SortByWord();
 
   std::uint32_t latest_ = kNoNode;  // the node of the word counted last, until Build
+  bool ascending_ = true;  // every node came after the ones before it; none is indexed
+  std::size_t most_words_ = SIZE_MAX;
   std::uint32_t root_ = kNoNode;
   std::size_t room_ = 0;  // nodes that the arena and the index both have room for
   NodeArena<WordNode> nodes_;
