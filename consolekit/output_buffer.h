@@ -11,9 +11,15 @@
 /// Gathers screen bytes and hands them to the terminal in large writes:
 /// one system call per write operation would cost far more on a long
 /// report and show a person nothing different.
+///
+/// While a long report is composed, the terminal is offered what waits
+/// each time another kOfferBytes have gathered, and takes what it can
+/// without waiting: it goes on drawing while the rest is composed, instead
+/// of waiting for the buffer to fill.
 class OutputBuffer {
  public:
   static constexpr std::size_t kCapacity = 64 * 1024;
+  static constexpr std::size_t kOfferBytes = 8 * 1024;
   /// Bytes may wait this long before the end of a write operation hands
   /// them over. Measured on the coarse monotonic clock, which costs a few
   /// nanoseconds where the fine one costs a system call on some machines;
@@ -42,22 +48,31 @@ class OutputBuffer {
     if (size_ == 0) oldest_ns_ = now_();
     return data_ + size_;
   }
-  void Commit(std::size_t n) { size_ += n; }
+  void Commit(std::size_t n) {
+    size_ += n;
+    if (size_ - offered_ >= kOfferBytes) Offer();
+  }
 
   /// Hands everything waiting to the terminal.
   void Flush() {
-    if (size_ == 0) return;
-    std::size_t size = size_;
-    size_ = 0;
-    terminal_.Send({data_, size});
+    if (size_ == start_) return;
+    std::string_view waiting{data_ + start_, size_ - start_};
+    start_ = size_ = offered_ = 0;
+    terminal_.Send(waiting);
   }
 
   /// Called at the end of each write operation.
   void FlushIfStale() {
-    if (size_ != 0 && now_() - oldest_ns_ >= kMaxDelayNs) Flush();
+    if (size_ != start_ && now_() - oldest_ns_ >= kMaxDelayNs) Flush();
   }
 
  private:
+  void Offer() {
+    start_ += terminal_.Offer({data_ + start_, size_ - start_});
+    if (start_ == size_) start_ = size_ = 0;
+    offered_ = size_;
+  }
+
   static long CoarseNow() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
@@ -67,6 +82,8 @@ class OutputBuffer {
   Terminal& terminal_;
   Clock now_;
   long oldest_ns_ = 0;
+  std::size_t start_ = 0;    // data_[start_, size_) waits; before it, the terminal took
   std::size_t size_ = 0;
+  std::size_t offered_ = 0;  // size_ at the last offer
   char data_[kCapacity];
 };

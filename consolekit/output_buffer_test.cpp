@@ -1,5 +1,7 @@
 #include "output_buffer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,48 @@ TEST(OutputBufferTest, FullBufferGoesAtOnce) {
   EXPECT_EQ(terminal.sent, chunk);
   out.Flush();
   EXPECT_EQ(terminal.sent, chunk + "yz");
+}
+
+// A terminal that takes up to `takes` bytes of each offer.
+struct TakingTerminal : FakeTerminal {
+  std::size_t Offer(std::string_view bytes) override {
+    ++offers;
+    std::size_t n = std::min(takes, bytes.size());
+    sent.append(bytes.substr(0, n));
+    return n;
+  }
+  std::size_t takes = SIZE_MAX;
+  int offers = 0;
+};
+
+// A long report reaches the terminal as it is composed, a piece each time
+// another 8 KiB have gathered, in order, however much the terminal takes.
+TEST(OutputBufferTest, TheTerminalIsOfferedWhatWaitsAsItGathers) {
+  for (std::size_t takes : {std::size_t{0}, std::size_t{100}, std::size_t{5000}, SIZE_MAX}) {
+    SCOPED_TRACE("takes " + std::to_string(takes));
+    TakingTerminal terminal;
+    terminal.takes = takes;
+    OutputBuffer out(terminal, FakeNow);
+    std::string all;
+    for (int piece = 0; piece < 200; ++piece) {
+      std::string bytes(1000, static_cast<char>('a' + piece % 26));
+      out.Append(bytes);
+      all += bytes;
+      ASSERT_EQ(terminal.sent, all.substr(0, terminal.sent.size()));
+      if (piece == 7) {
+        EXPECT_EQ(terminal.offers, 0);  // 8000 bytes: not yet
+      }
+      if (piece == 8) {
+        EXPECT_EQ(terminal.offers, 1);
+      }
+    }
+    // A terminal that takes everything has had all but the last few pieces.
+    if (takes == SIZE_MAX) {
+      EXPECT_LT(all.size() - terminal.sent.size(), OutputBuffer::kOfferBytes + 1000);
+    }
+    out.Flush();
+    EXPECT_EQ(terminal.sent, all);
+  }
 }
 
 }  // namespace

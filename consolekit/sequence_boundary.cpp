@@ -1,5 +1,7 @@
 #include "sequence_boundary.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr unsigned char kEscape = 0x1B;
@@ -27,7 +29,17 @@ bool IsContinuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 std::size_t NextSequenceBoundary(std::string_view bytes, std::size_t cut) {
   if (cut > bytes.size()) cut = bytes.size();
   State state = State::kGround;
-  for (std::size_t i = 0; i < cut; ++i) state = Next(state, static_cast<unsigned char>(bytes[i]));
+  // Outside a sequence only an ESC changes the state: the text between
+  // sequences is skipped by a search for the next ESC, so that finding a
+  // boundary deep in a long write costs little.
+  for (std::size_t i = 0; i < cut;) {
+    if (state == State::kGround) {
+      const void* escape = std::memchr(bytes.data() + i, kEscape, cut - i);
+      if (escape == nullptr) break;
+      i = static_cast<std::size_t>(static_cast<const char*>(escape) - bytes.data());
+    }
+    state = Next(state, static_cast<unsigned char>(bytes[i++]));
+  }
   std::size_t at = cut;
   while (at < bytes.size() &&
          (state != State::kGround || IsContinuation(static_cast<unsigned char>(bytes[at])))) {

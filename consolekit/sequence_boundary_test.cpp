@@ -1,5 +1,7 @@
 #include "sequence_boundary.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,43 @@ TEST(SequenceBoundary, FinishesTheGlyphOrSequenceACutFallsIn) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(NextSequenceBoundary(c.bytes, c.cut), c.boundary);
+  }
+}
+
+// The boundary found by stepping through every byte, escapes and text alike.
+std::size_t ByteByByte(const std::string& bytes, std::size_t cut) {
+  enum { kText, kEscape, kControl } state = kText;
+  auto step = [&](unsigned char b) {
+    if (state == kText) {
+      if (b == 0x1B) state = kEscape;
+    } else if (state == kEscape) {
+      state = b == '[' ? kControl : (b >= 0x20 && b <= 0x2F ? kEscape : kText);
+    } else {
+      state = b >= 0x20 && b <= 0x3F ? kControl : kText;
+    }
+  };
+  cut = std::min(cut, bytes.size());
+  for (std::size_t i = 0; i < cut; ++i) step(static_cast<unsigned char>(bytes[i]));
+  std::size_t at = cut;
+  while (at < bytes.size() &&
+         (state != kText || (static_cast<unsigned char>(bytes[at]) >= 0x80 &&
+                             static_cast<unsigned char>(bytes[at]) <= 0xBF))) {
+    step(static_cast<unsigned char>(bytes[at++]));
+  }
+  return at;
+}
+
+// Escapes next to escapes, inside sequences and after long text: every cut
+// of many such writes lands where stepping through each byte lands.
+TEST(SequenceBoundary, SkippingTextFindsWhatSteppingFinds) {
+  const char kPieces[] = {'\x1b', '\x1b', '[', '?', '7', 'h', 'm', '(', ' ', 'x', '\xE2', '\x96', '\x91'};
+  std::mt19937 random(11);
+  for (int write = 0; write < 2000; ++write) {
+    std::string bytes;
+    for (std::size_t n = random() % 40; n > 0; --n) bytes += kPieces[random() % sizeof kPieces];
+    for (std::size_t cut = 0; cut <= bytes.size() + 1; ++cut) {
+      ASSERT_EQ(NextSequenceBoundary(bytes, cut), ByteByByte(bytes, cut)) << write << " at " << cut;
+    }
   }
 }
 

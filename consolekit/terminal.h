@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +19,12 @@ class Terminal {
 
   /// Hands bytes to the terminal, all of them, in order.
   virtual void Send(std::string_view bytes) = 0;
+
+  /// Hands over, without waiting, as many of bytes as the terminal takes
+  /// now, up to a glyph or sequence boundary, and returns how many; the
+  /// rest is for a later Offer or Send. bytes begin at such a boundary. A
+  /// terminal that takes nothing early answers 0.
+  virtual std::size_t Offer(std::string_view /*bytes*/) { return 0; }
 
   /// Waits up to timeout_ms milliseconds (-1: as long as it takes) for one
   /// byte of keyboard input. Empty on time-out or when a Ctrl-Break woke

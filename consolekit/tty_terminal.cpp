@@ -284,16 +284,12 @@ void TtyTerminal::Release() {
   if (g_fd >= 0) LeaveRaw();
 }
 
-void TtyTerminal::Send(std::string_view bytes) {
-  // Signals are held while bytes go out and come in only while Send waits
-  // for the terminal to take more, atomically, as in Receive: an end or a
-  // stop then finds Send between two writes, knowing how far it got, and
-  // can never slip in just before a write that then waits.
-  sigset_t all, old;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &old);
+namespace {
+
+// Writes bytes from sent on, with every signal held; old is the mask to
+// wait with. See Send.
+void SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
   g_sending = 1;
-  std::size_t sent = 0;
   while (sent < bytes.size()) {
     if (g_end_signal != 0 || g_stop_signal != 0) {
       sent = ActAtBoundary(bytes, sent);
@@ -311,7 +307,39 @@ void TtyTerminal::Send(std::string_view bytes) {
     }
   }
   g_sending = 0;
+}
+
+}  // namespace
+
+void TtyTerminal::Send(std::string_view bytes) {
+  // Signals are held while bytes go out and come in only while Send waits
+  // for the terminal to take more, atomically, as in Receive: an end or a
+  // stop then finds Send between two writes, knowing how far it got, and
+  // can never slip in just before a write that then waits.
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  SendHeld(bytes, 0, old);
   sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+std::size_t TtyTerminal::Offer(std::string_view bytes) {
+  // One write that does not wait, with signals held as in Send. A glyph or
+  // sequence that it took only part of is finished before signals come in
+  // again, so that an end or a stop then finds the terminal at a boundary.
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  std::size_t taken = 0;
+  ssize_t n = write(g_fd, bytes.data(), bytes.size());
+  if (n > 0) {
+    taken = NextSequenceBoundary(bytes, static_cast<std::size_t>(n));
+    SendHeld(bytes.substr(0, taken), static_cast<std::size_t>(n), old);
+  } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+    HangUp();
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return taken;
 }
 
 std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {

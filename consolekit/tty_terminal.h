@@ -16,6 +16,7 @@ class TtyTerminal final : public Terminal {
   static void Release();
 
   void Send(std::string_view bytes) override;
+  std::size_t Offer(std::string_view bytes) override;
   std::optional<unsigned char> Receive(int timeout_ms) override;
   void DiscardInput() override;
   ScreenSize Size() override;
