@@ -9,17 +9,20 @@ constexpr std::size_t kInitialCapacity = 1024;
 
 std::uint32_t WordIndex::Find(const Str10& word, std::uint64_t hash, const WordNode* nodes) const {
   if (slots_ == nullptr) return kAbsent;
+  std::uint32_t tag = TagOf(hash);
   for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
     std::uint32_t slot = slots_[i];
     if (slot == 0) return kAbsent;
-    if (nodes[slot - 1].word == word) return slot - 1;
+    if ((slot & ~index_bits_) != tag) continue;
+    std::uint32_t node = (slot & index_bits_) - 1;
+    if (nodes[node].word == word) return node;
   }
 }
 
 void WordIndex::Add(std::uint32_t index, std::uint64_t hash) {
   std::size_t i = hash & mask_;
   while (slots_[i] != 0) i = (i + 1) & mask_;
-  slots_[i] = index + 1;
+  slots_[i] = TagOf(hash) | (index + 1);
   ++size_;
 }
 
@@ -35,6 +38,7 @@ void WordIndex::Clear() {
   std::free(slots_);
   slots_ = nullptr;
   mask_ = 0;
+  index_bits_ = 0;
   size_ = 0;
   room_ = 0;
 }
@@ -49,18 +53,22 @@ bool WordIndex::Grow(std::size_t entries, const WordNode* nodes) {
   slots_ = slots;
   mask_ = capacity - 1;
   room_ = std::min(capacity / 2, most_entries_);
+  // Node index + 1 is at most half the capacity: as many bits as the
+  // capacity's log2 hold it, and the rest are the tag's.
+  index_bits_ = static_cast<std::uint32_t>(std::min<std::size_t>(mask_, 0xFFFFFFFF));
   // The slots of the next few nodes are fetched while this one is placed.
   constexpr std::size_t kAhead = 16;
-  std::size_t ahead[kAhead];
+  std::uint64_t ahead[kAhead];
   for (std::size_t node = 0; node < size_ + kAhead; ++node) {
     if (node >= kAhead) {
-      std::size_t j = ahead[node % kAhead];
+      std::uint64_t hash = ahead[node % kAhead];
+      std::size_t j = hash & mask_;
       while (slots_[j] != 0) j = (j + 1) & mask_;
-      slots_[j] = static_cast<std::uint32_t>(node - kAhead + 1);
+      slots_[j] = TagOf(hash) | static_cast<std::uint32_t>(node - kAhead + 1);
     }
     if (node < size_) {
-      ahead[node % kAhead] = nodes[node].word.Hash() & mask_;
-      __builtin_prefetch(&slots_[ahead[node % kAhead]], 1);
+      ahead[node % kAhead] = nodes[node].word.Hash();
+      __builtin_prefetch(&slots_[ahead[node % kAhead] & mask_], 1);
     }
   }
   return true;

@@ -7,9 +7,13 @@
 #include "word_node.h"
 
 /// A hash index from word to node, so that a word met again is counted
-/// without a search through the tree. Open addressing with 32-bit node
-/// indices, kept at most half full: 8 to 16 bytes per distinct word. The
+/// without a search through the tree. Open addressing with 32-bit slots,
+/// kept at most half full: 8 to 16 bytes per distinct word. The
 /// nodes are indexed in the order they were made, every one of them.
+///
+/// A slot holds its node's index and, in the bits that index does not need
+/// (all but log2 of the capacity), a tag of the word's hash: a lookup reads
+/// only the node whose tag matches, instead of every node it passes.
 ///
 /// Room is made ahead (Reserve) and adding never fails: a caller that has
 /// its room knows before it queues a word that the word can be indexed.
@@ -35,7 +39,7 @@ class WordIndex {
   /// The node index in the first slot a word with this hash is looked up
   /// in, or kAbsent: for fetching that node ahead of the lookup.
   std::uint32_t FirstCandidate(std::uint64_t hash) const {
-    return slots_ == nullptr ? kAbsent : slots_[hash & mask_] - 1;
+    return slots_ == nullptr ? kAbsent : (slots_[hash & mask_] & index_bits_) - 1;
   }
   /// Makes room for entries in all; nodes are the ones indexed so far.
   /// False when no memory is left for them: the index stays as it was.
@@ -59,8 +63,12 @@ class WordIndex {
   // replaces is given back only once the new one is had, so a failed growth loses nothing.
   bool Grow(std::size_t entries, const WordNode* nodes);
 
-  std::uint32_t* slots_ = nullptr;  // node index + 1; 0 is an empty slot
+  // The slot's tag for a word with this hash.
+  std::uint32_t TagOf(std::uint64_t hash) const { return static_cast<std::uint32_t>(hash >> 32) & ~index_bits_; }
+
+  std::uint32_t* slots_ = nullptr;  // tag | (node index + 1); 0 is an empty slot
   std::size_t mask_ = 0;            // capacity - 1; capacity is a power of two
+  std::uint32_t index_bits_ = 0;    // the bits of a slot that hold node index + 1
   std::size_t size_ = 0;
   std::size_t room_ = 0;  // entries held without growing: half the capacity, at most most_entries_
   std::size_t most_entries_ = SIZE_MAX;

@@ -13,6 +13,30 @@ std::vector<WordNode> Nodes(int count) {
   return nodes;
 }
 
+// Words whose hashes meet in one slot, with one tag or with tags that
+// differ: each is found as itself, and a word not indexed is absent.
+TEST(WordIndexTest, WordsInTheSameSlotAreToldApart) {
+  const std::vector<WordNode> nodes = Nodes(200);
+  const std::uint64_t kSlot = 0x2A;
+  auto hash_of = [&](std::uint32_t i) {
+    // Even nodes share one tag, odd ones each have their own (high bits).
+    return kSlot | (i % 2 == 0 ? std::uint64_t{0xABCD} << 48 : std::uint64_t{i} << 40);
+  };
+  WordIndex index;
+  ASSERT_TRUE(index.Reserve(nodes.size(), nodes.data()));
+  for (std::uint32_t i = 0; i < nodes.size(); ++i) index.Add(i, hash_of(i));
+  for (std::uint32_t i = 0; i < nodes.size(); ++i) {
+    ASSERT_EQ(index.Find(nodes[i].word, hash_of(i), nodes.data()), i) << i;
+  }
+  EXPECT_EQ(index.Find(Str10("absent"), hash_of(0), nodes.data()), WordIndex::kAbsent);
+  EXPECT_EQ(index.Find(Str10("absent"), hash_of(1), nodes.data()), WordIndex::kAbsent);
+  // Growing indexes them again by their own hashes.
+  ASSERT_TRUE(index.Reserve(5000, nodes.data()));
+  for (std::uint32_t i = 0; i < nodes.size(); ++i) {
+    ASSERT_EQ(index.Find(nodes[i].word, nodes[i].word.Hash(), nodes.data()), i) << i;
+  }
+}
+
 // Growth that finds no memory leaves the index as it was: every node is
 // still found, and room within the table is still made.
 TEST(WordIndexTest, GrowthWithoutMemoryKeepsTheTable) {
