@@ -109,7 +109,6 @@ class WordTree {
   // Adds to a node's count; fails only when a carry beyond 32 bits finds no memory.
   int AddTimes(std::uint32_t node, std::uint64_t times);
   int Carry(const Str10& word, std::uint64_t carries);
-  void SortByWord();
 
   std::uint32_t latest_ = kNoNode;  // the node of the word counted last, until Build
   bool ascending_ = true;  // every node came after the ones before it; none is indexed
