@@ -1,6 +1,12 @@
 #include "word_sort.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <iterator>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -37,14 +43,19 @@ void InsertionSort(WordNode* nodes, std::size_t count) {
 // their buckets follows those bytes: the chain of moves then waits on a
 // small array instead of on each node it carries, which in a large tree
 // is far off in memory.
+//
+// Partition takes one level: it leaves the nodes in buckets by their digit
+// (past any digit that all of them share, moving digit on) and gives each
+// bucket's size, or sorts a small range whole and answers false.
 template <bool kDigitsKept>
-void RadixSort(WordNode* nodes, unsigned char* digits, std::size_t count, int digit) {
+bool Partition(WordNode* nodes, unsigned char* digits, std::size_t count, int& digit,
+               std::size_t (&size)[256]) {
   for (;;) {
     if (count <= kSmallRange || digit == kDigits) {
       InsertionSort(nodes, count);
-      return;
+      return false;
     }
-    std::size_t size[256] = {};
+    std::fill(std::begin(size), std::end(size), 0);
     unsigned low = 255;
     unsigned high = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -97,16 +108,85 @@ void RadixSort(WordNode* nodes, unsigned char* digits, std::size_t count, int di
         ++head[b];
       }
     }
-    std::size_t start = 0;
-    for (unsigned b = low; b <= high; ++b) {
-      if (size[b] > 1) {
-        RadixSort<kDigitsKept>(nodes + start, kDigitsKept ? digits + start : nullptr, size[b],
-                               digit + 1);
-      }
-      start += size[b];
-    }
-    return;
+    return true;
   }
+}
+
+template <bool kDigitsKept>
+void RadixSort(WordNode* nodes, unsigned char* digits, std::size_t count, int digit) {
+  std::size_t size[256];
+  if (!Partition<kDigitsKept>(nodes, digits, count, digit, size)) return;
+  std::size_t start = 0;
+  for (std::size_t bucket_size : size) {
+    if (bucket_size > 1) {
+      RadixSort<kDigitsKept>(nodes + start, kDigitsKept ? digits + start : nullptr, bucket_size,
+                             digit + 1);
+    }
+    start += bucket_size;
+  }
+}
+
+// Below this many nodes, helpers would cost more than they save.
+constexpr std::size_t kNodesForHelpers = 1 << 16;
+constexpr unsigned kMostHelpers = 7;
+constexpr std::size_t kHelperStack = 512 * 1024;
+
+// The processors this process may run on (a taskset or a container may
+// allow fewer than the machine has), at least one.
+unsigned ProcessorsToRunOn() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
+  return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+}
+
+// Sorts the buckets of the first level on helper threads and this one,
+// largest first. Helpers hold every signal but the faults, so that the
+// console's handlers run on this thread as ever, and a fault still gives
+// the terminal back.
+void SortBucketsTogether(WordNode* nodes, unsigned char* digits, int digit,
+                         const std::size_t (&size)[256]) {
+  struct Bucket {
+    std::size_t start, count;
+  };
+  Bucket buckets[256];
+  std::size_t bucket_count = 0;
+  std::size_t start = 0;
+  for (std::size_t bucket_size : size) {
+    if (bucket_size > 1) buckets[bucket_count++] = {start, bucket_size};
+    start += bucket_size;
+  }
+  std::sort(buckets, buckets + bucket_count,
+            [](const Bucket& a, const Bucket& b) { return a.count > b.count; });
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < bucket_count;) {
+      RadixSort<true>(nodes + buckets[i].start, digits + buckets[i].start, buckets[i].count,
+                      digit + 1);
+    }
+  };
+  sigset_t held, old;
+  sigfillset(&held);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&held, fault);
+  pthread_sigmask(SIG_BLOCK, &held, &old);
+  // Small stacks: the sort goes at most eleven levels deep, and stacks
+  // kept for reuse after the helpers end then hold little address space,
+  // which a limit may bound for the tree of the next pass.
+  pthread_attr_t small_stack;
+  pthread_attr_init(&small_stack);
+  pthread_attr_setstacksize(&small_stack, kHelperStack);
+  auto help = [](void* shared_work) -> void* {
+    (*static_cast<decltype(work)*>(shared_work))();
+    return nullptr;
+  };
+  pthread_t helpers[kMostHelpers];
+  unsigned started = 0;
+  unsigned wanted = std::min(kMostHelpers, ProcessorsToRunOn() - 1);
+  // A helper that cannot be started leaves its share to the others.
+  while (started < wanted && pthread_create(&helpers[started], &small_stack, help, &work) == 0) ++started;
+  pthread_attr_destroy(&small_stack);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  work();
+  for (unsigned h = 0; h < started; ++h) pthread_join(helpers[h], nullptr);
 }
 
 }  // namespace
@@ -116,7 +196,13 @@ void SortNodesByWord(WordNode* nodes, std::size_t count) {
   // Sorted input, the common order of a prepared list, is met in order already.
   if (std::is_sorted(nodes, nodes + count, by_word)) return;
   std::unique_ptr<unsigned char[]> digits(new (std::nothrow) unsigned char[count]);
-  if (digits) {
+  if (digits && count >= kNodesForHelpers) {
+    std::size_t size[256];
+    int digit = 0;
+    if (Partition<true>(nodes, digits.get(), count, digit, size)) {
+      SortBucketsTogether(nodes, digits.get(), digit, size);
+    }
+  } else if (digits) {
     RadixSort<true>(nodes, digits.get(), count, 0);
   } else {
     RadixSort<false>(nodes, nullptr, count, 0);  // slower, but needs no memory

@@ -151,6 +151,24 @@ TEST(WordTreeTest, BuildsTheTreeOfThePlainDescent) {
   }
 }
 
+// Lists long enough to be sorted on several threads.
+TEST(WordTreeTest, ALongListBuildsTheTreeOfThePlainDescent) {
+  std::mt19937 random(5);
+  std::vector<std::string> words;
+  for (int i = 0; i < 200000; ++i) {
+    // Shared prefixes and one dominant first letter: buckets of every size.
+    std::string w = i % 3 == 0 ? "m" : std::string(1, static_cast<char>('a' + random() % 26));
+    for (std::size_t n = random() % 9; n > 0; --n) w += static_cast<char>('a' + random() % 4);
+    words.push_back(w);
+  }
+  std::unique_ptr<PlainNode> plain;
+  for (const std::string& w : words) PlainInsert(plain, Str10(w));
+  WordTree tree;
+  ASSERT_EQ(InsertAll(tree, words, WordTree::kBatch), 0);
+  ASSERT_EQ(tree.Build(), 0);
+  EXPECT_EQ(Shape(tree), Shape(plain.get()));
+}
+
 // The walk of the links, left subtree, node, right subtree, meets the nodes
 // in the order they lie in: the tree's own walk can read them front to back.
 TEST(WordTreeTest, TheNodesLieInTheOrderOfTheWalk) {
