@@ -1,16 +1,14 @@
 #include "word_sort.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <iterator>
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <utility>
+
+#include "helper_threads.h"
 
 namespace {
 
@@ -129,20 +127,9 @@ void RadixSort(WordNode* nodes, unsigned char* digits, std::size_t count, int di
 // Below this many nodes, helpers would cost more than they save.
 constexpr std::size_t kNodesForHelpers = 1 << 16;
 constexpr unsigned kMostHelpers = 7;
-constexpr std::size_t kHelperStack = 512 * 1024;
-
-// The processors this process may run on (a taskset or a container may
-// allow fewer than the machine has), at least one.
-unsigned ProcessorsToRunOn() {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
-  return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
-}
 
 // Sorts the buckets of the first level on helper threads and this one,
-// largest first. Helpers hold every signal but the faults, so that the
-// console's handlers run on this thread as ever, and a fault still gives
-// the terminal back.
+// largest first.
 void SortBucketsTogether(WordNode* nodes, unsigned char* digits, int digit,
                          const std::size_t (&size)[256]) {
   struct Bucket {
@@ -164,29 +151,14 @@ void SortBucketsTogether(WordNode* nodes, unsigned char* digits, int digit,
                       digit + 1);
     }
   };
-  sigset_t held, old;
-  sigfillset(&held);
-  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&held, fault);
-  pthread_sigmask(SIG_BLOCK, &held, &old);
-  // Small stacks: the sort goes at most eleven levels deep, and stacks
-  // kept for reuse after the helpers end then hold little address space,
-  // which a limit may bound for the tree of the next pass.
-  pthread_attr_t small_stack;
-  pthread_attr_init(&small_stack);
-  pthread_attr_setstacksize(&small_stack, kHelperStack);
   auto help = [](void* shared_work) -> void* {
     (*static_cast<decltype(work)*>(shared_work))();
     return nullptr;
   };
   pthread_t helpers[kMostHelpers];
-  unsigned started = 0;
-  unsigned wanted = std::min(kMostHelpers, ProcessorsToRunOn() - 1);
-  // A helper that cannot be started leaves its share to the others.
-  while (started < wanted && pthread_create(&helpers[started], &small_stack, help, &work) == 0) ++started;
-  pthread_attr_destroy(&small_stack);
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  unsigned started = StartHelpers(std::min(kMostHelpers, ProcessorsToRunOn() - 1), help, &work, helpers);
   work();
-  for (unsigned h = 0; h < started; ++h) pthread_join(helpers[h], nullptr);
+  JoinHelpers(helpers, started);
 }
 
 }  // namespace
