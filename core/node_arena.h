@@ -46,6 +46,11 @@ class NodeArena {
     return true;
   }
 
+  /// Takes the first n places (at most the capacity) as the nodes, which
+  /// the caller has written in place: for nodes that several threads make
+  /// at once, each in places of its own.
+  void Adopt(std::size_t n) noexcept { size_ = n; }
+
   Node& operator[](Index i) { return nodes_[i]; }
   const Node& operator[](Index i) const { return nodes_[i]; }
   Node* data() { return nodes_; }

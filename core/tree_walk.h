@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 /// The link of an index-linked tree that holds no node.
@@ -47,7 +48,8 @@ void WalkLaidOutInOrder(const Node* nodes, std::size_t count, Visit&& visit) {
 /// Links a tree over nodes that lie in ascending key order, giving exactly
 /// the tree that inserting them one by one, in the order of their first
 /// arrival, by the plain descent from the root would build. first(i) is
-/// node i's place in that arrival order (all different).
+/// node i's place in that arrival order (all different), read before node
+/// i's links are set.
 ///
 /// A node's parent in the descent is whichever of its nearest smaller and
 /// nearest larger earlier keys came later: the tree is the Cartesian tree
@@ -56,15 +58,16 @@ void WalkLaidOutInOrder(const Node* nodes, std::size_t count, Visit&& visit) {
 /// (kNoNode for no nodes) when the stack had room.
 template <typename Node, typename First>
 StackRoom LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::uint32_t& root) {
+  using Arrival = std::decay_t<decltype(first(std::uint32_t{0}))>;
   struct Spine {
-    std::uint32_t arrival;
+    Arrival arrival;
     std::uint32_t node;
   };
   std::vector<Spine> spine;
   root = kNoNode;
   try {
     for (std::uint32_t i = 0; i < count; ++i) {
-      std::uint32_t arrival = first(i);
+      Arrival arrival = first(i);
       std::uint32_t below = kNoNode;
       while (!spine.empty() && spine.back().arrival > arrival) {
         below = spine.back().node;

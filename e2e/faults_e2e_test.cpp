@@ -86,13 +86,18 @@ TEST(FaultsE2E, NoMemoryForANodeIs203) {
   GTEST_SKIP() << "an AddressSanitizer build cannot start under an address-space limit "
                   "and never reports a failed allocation";
 #endif
-  std::string words;
-  for (int i = 0; i < 3000000; ++i) words += std::to_string(10000000 + i) + "\r\n";
-  ScopedTempDir dir;
-  dir.Write("WORDS.DAT", words);
-  Launch launch;
-  launch.limits.emplace_back(RLIMIT_AS, 64 << 20);
-  ExpectStop(WORDFREQ_PATH, dir, "Runtime error 203 at 1000:0040.\n", launch);
+  // In ascending order, counted without an index, and scrambled, counted
+  // on threads that share the words out.
+  for (int step : {1, 7919}) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    std::string words;
+    for (long i = 0; i < 3000000; ++i) words += std::to_string(10000000 + i * step % 3000000) + "\r\n";
+    ScopedTempDir dir;
+    dir.Write("WORDS.DAT", words);
+    Launch launch;
+    launch.limits.emplace_back(RLIMIT_AS, 64 << 20);
+    ExpectStop(WORDFREQ_PATH, dir, "Runtime error 203 at 1000:0040.\n", launch);
+  }
 }
 
 TEST(FaultsE2E, ListingFailureFollowsTheCustomersLine) {

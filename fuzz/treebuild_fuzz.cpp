@@ -65,7 +65,7 @@ std::string WordLabel(const Str10& word, std::uint64_t count) {
 // room for most_words distinct words, each new word beyond them fails alone
 // and the tree is the one of the words taken. In batches (a batch above 0),
 // the first such word fails its batch, and the tree holds the words before it.
-void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_words, std::size_t batch) {
+std::vector<Str10> WordsOf(const unsigned char* data, std::size_t size) {
   std::vector<Str10> words;
   for (std::size_t at = 0; at < size;) {
     std::size_t length = data[at++] % 11;
@@ -76,6 +76,20 @@ void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_wo
     }
     words.emplace_back(word);
   }
+  return words;
+}
+
+std::string Shape(const WordTree& tree) {
+  return IndexTreeShape(tree.nodes(), tree.root(), kNoNode,
+                        [&](const WordNode& n) { return WordLabel(n.word, tree.Count(n)); });
+}
+
+std::string Shape(const PlainNode<Str10>* plain) {
+  return TreeShape(plain, [](const PlainNode<Str10>& n) { return WordLabel(n.key, n.count); });
+}
+
+void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_words, std::size_t batch) {
+  std::vector<Str10> words = WordsOf(data, size);
   WordTree tree(most_words);
   std::unique_ptr<PlainNode<Str10>> plain;
   std::set<std::string> taken;
@@ -99,10 +113,29 @@ void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_wo
     Require(status == (failed ? io_status::kNoMemory : io_status::kOk));
   }
   Require(tree.Build() == 0);
-  std::string built = IndexTreeShape(tree.nodes(), tree.root(), kNoNode,
-                                     [&](const WordNode& n) { return WordLabel(n.word, tree.Count(n)); });
-  std::string expected = TreeShape(plain.get(), [](const PlainNode<Str10>& n) { return WordLabel(n.key, n.count); });
-  Require(built == expected);
+  Require(Shape(tree) == Shape(plain.get()));
+  RequireLaidOutInOrder(tree.nodes(), tree.root(), tree.size());
+  FreeIteratively(std::move(plain));
+}
+
+// The words counted a block at a time, shared out among threads: after a
+// first block of two words out of order, the list's words arrive while
+// the counting is shared, again and again until a block is full.
+void CheckSharedWords(const unsigned char* data, std::size_t size) {
+  std::vector<Str10> list = WordsOf(data, size);
+  if (list.empty()) return;
+  std::vector<Str10> words;
+  for (std::size_t i = 0; i < WordShards::kBlock; ++i) words.emplace_back(i % 2 == 0 ? "zz1" : "zz0");
+  while (words.size() < 2 * WordShards::kBlock) words.insert(words.end(), list.begin(), list.end());
+  std::unique_ptr<PlainNode<Str10>> plain;
+  for (const Str10& word : words) PlainInsert(plain, word);
+  WordTree tree;
+  for (std::size_t at = 0; at < words.size(); at += WordShards::kBlock) {
+    Require(tree.InsertBlock(words.data() + at, std::min(WordShards::kBlock, words.size() - at)) == 0);
+  }
+  Require(tree.SettleCounting() == 0);
+  Require(tree.Build() == 0);
+  Require(Shape(tree) == Shape(plain.get()));
   RequireLaidOutInOrder(tree.nodes(), tree.root(), tree.size());
   FreeIteratively(std::move(plain));
 }
@@ -146,6 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     CheckWords(data + 1, size - 1, data[0] % 48, 0);
     CheckWords(data + 1, size - 1, data[0] % 48, batch);
   }
+  // A quarter of the inputs, for sharing costs threads and two blocks.
+  if (size % 4 == 0) CheckSharedWords(data, size);
   CheckAccounts(data, size);
   return 0;
 }

@@ -2,6 +2,10 @@
 
 #include <sched.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
@@ -18,6 +22,12 @@ unsigned ProcessorsToRunOn() {
 }
 
 unsigned StartHelpers(unsigned wanted, void* (*run)(void*), void* argument, pthread_t* helpers) {
+#if defined(__GLIBC__)
+  // Helpers allocate seldom, and share the one malloc arena: an arena of
+  // their own would take 64 MiB of address space each, which a limit on it
+  // would then miss for the nodes.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   sigset_t held, old;
   sigfillset(&held);
   for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&held, fault);

@@ -44,8 +44,20 @@ class WordIndex {
   /// Makes room for entries in all; nodes are the ones indexed so far.
   /// False when no memory is left for them: the index stays as it was.
   bool Reserve(std::size_t entries, const WordNode* nodes) {
-    return entries <= room_ || Grow(entries, nodes);
+    return entries <= room_ || Grow(entries, nodes, Rehash::kFromNodes);
   }
+  /// Makes room for entries in all when the index holds some of the nodes
+  /// only (one share of the words): growing rehashes from the slots rather
+  /// than from every node in order. False when no memory is left for them.
+  bool ReserveAmong(std::size_t entries, const WordNode* nodes) {
+    return entries <= room_ || Grow(entries, nodes, Rehash::kFromSlots);
+  }
+  /// Lets the index hold node indexes below bound, which in an index of one
+  /// share may pass half its capacity: the slots give the index more bits
+  /// and the tag fewer, in place.
+  void HoldIndexesBelow(std::size_t bound);
+  /// How many entries are indexed.
+  std::size_t size() const { return size_; }
   /// How many entries fit without growing.
   std::size_t room() const { return room_; }
   /// Adds the node at index, whose word is not yet indexed, into room made
@@ -59,9 +71,15 @@ class WordIndex {
   void Clear();
 
  private:
-  // Rehashes from the nodes, read in order, into a new table; the one it
-  // replaces is given back only once the new one is had, so a failed growth loses nothing.
-  bool Grow(std::size_t entries, const WordNode* nodes);
+  enum class Rehash { kFromNodes, kFromSlots };
+  // Rehashes into a new table, from the nodes read in order or from the
+  // slots of the table it replaces, which is given back only once the new
+  // one is had, so a failed growth loses nothing.
+  bool Grow(std::size_t entries, const WordNode* nodes, Rehash from);
+  bool Rebuild(std::size_t capacity, const WordNode* nodes, Rehash from);
+  // Places the nodes that next(node) names, in turn, until it gives kAbsent.
+  template <typename Next>
+  void Place(Next&& next, const WordNode* nodes);
 
   // The slot's tag for a word with this hash.
   std::uint32_t TagOf(std::uint64_t hash) const { return static_cast<std::uint32_t>(hash >> 32) & ~index_bits_; }
@@ -69,6 +87,7 @@ class WordIndex {
   std::uint32_t* slots_ = nullptr;  // tag | (node index + 1); 0 is an empty slot
   std::size_t mask_ = 0;            // capacity - 1; capacity is a power of two
   std::uint32_t index_bits_ = 0;    // the bits of a slot that hold node index + 1
+  std::uint32_t least_index_bits_ = 0;  // at least these, whatever the capacity
   std::size_t size_ = 0;
   std::size_t room_ = 0;  // entries held without growing: half the capacity, at most most_entries_
   std::size_t most_entries_ = SIZE_MAX;

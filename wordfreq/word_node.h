@@ -5,10 +5,20 @@
 #include "str10.h"
 
 /// One distinct word of the list and how often it occurred. 24 bytes: the
-/// links are indices into the tree's node array.
+/// links are indices into the tree's node array. Until the tree is
+/// linked, the two links hold the node's place in the order of arrival.
 struct WordNode {
   Str10 word;
   std::uint32_t count;  // the low 32 bits; WordTree::Count gives the whole count
   std::uint32_t left;
   std::uint32_t right;
 };
+
+inline void SetArrival(WordNode& node, std::uint64_t arrival) {
+  node.left = static_cast<std::uint32_t>(arrival);
+  node.right = static_cast<std::uint32_t>(arrival >> 32);
+}
+
+inline std::uint64_t ArrivalOf(const WordNode& node) {
+  return node.left | std::uint64_t{node.right} << 32;
+}

@@ -37,23 +37,38 @@ void LoadWords(WordListFile& file, WordTree& root) {
   // empty word.
   root.Clear();
   CheckIo(root.InsertWord(word), kFirstInsertAt);
-  Str10 batch[WordTree::kBatch];
-  for (;;) {
-    // Most lines come a batch at a time straight from the read buffer; the
-    // rest (where a refill falls, long lines, the end) one at a time.
-    if (std::size_t taken = file.ReadBufferedWords(batch, WordTree::kBatch)) {
-      if (int status = root.InsertWords(batch, taken)) CheckIo(status, kInsertAt);
-      continue;
+  // A long list is counted a block of lines at a time, which the counting
+  // may share out among threads: one block is counted while the other is
+  // read.
+  static Str10 blocks[2][WordShards::kBlock];
+  bool at_end = false;
+  for (std::size_t turn = 0; !at_end; ++turn) {
+    Str10* block = blocks[turn % 2];
+    // Most lines come straight from the read buffer; the rest (where a
+    // refill falls, long lines, the end) one at a time. A line that went
+    // well costs no call to check it.
+    std::size_t filled = 0;
+    int read_status = io_status::kOk;
+    Location read_at = kReadAt;
+    while (filled < WordShards::kBlock) {
+      if (std::size_t taken = file.ReadBufferedWords(block + filled, WordShards::kBlock - filled)) {
+        filled += taken;
+        continue;
+      }
+      if ((read_status = file.AtEndOfWords(at_end)) != io_status::kOk) read_at = kAtEndAt;
+      if (read_status != io_status::kOk || at_end) break;
+      if ((read_status = file.ReadWordLine(block[filled])) != io_status::kOk) break;
+      ++filled;
     }
-    bool at_end;
-    // Checked only when failed: a line that went well costs no call. Each
-    // insert reports its own word's failure, so the first failure met is
-    // the one that stops the process.
-    if (int status = file.AtEndOfWords(at_end)) CheckIo(status, kAtEndAt);
-    if (at_end) break;
-    if (int status = file.ReadWordLine(word)) CheckIo(status, kReadAt);
-    if (int status = root.InsertWord(word)) CheckIo(status, kInsertAt);
+    if (int status = root.InsertBlock(block, filled)) CheckIo(status, kInsertAt);
+    // The lines read before a failed read are counted before it is told:
+    // one that could not be counted came first.
+    if (read_status != io_status::kOk) {
+      if (int status = root.SettleCounting()) CheckIo(status, kInsertAt);
+      CheckIo(read_status, read_at);
+    }
   }
+  if (int status = root.SettleCounting()) CheckIo(status, kInsertAt);
   CheckIo(root.Build(), kBuildAt);
   CheckIo(file.Close(), kCloseAt);
 }

@@ -9,6 +9,7 @@
 
 
 int WordTree::InsertWord(const Str10& word, std::uint64_t times) {
+  if (shards_) return shards_->CountOne(word, times);
   // A run of one word, as sorted lists have, costs a comparison a line.
   if (latest_ != kNoNode && nodes_[latest_].word == word) return AddTimes(latest_, times);
   if (ascending_) {
@@ -44,6 +45,10 @@ int WordTree::InsertOneByOne(const Str10* words, std::size_t count) {
 }
 
 int WordTree::InsertWords(const Str10* words, std::size_t count) {
+  if (shards_) {
+    int status = shards_->Hand(words, count);
+    return status != io_status::kOk ? status : shards_->Settle();
+  }
   // Room for a node for every word, should they all be new; without it,
   // word by word, so that only a new word beyond the room fails.
   if (!Reserve(nodes_.size() + count)) return InsertOneByOne(words, count);
@@ -79,6 +84,28 @@ int WordTree::InsertWords(const Str10* words, std::size_t count) {
     if (int status = CountWithRoom(words[firsts[e]], hashes[e], times[e])) return status;
   }
   return io_status::kOk;
+}
+
+int WordTree::InsertBlock(const Str10* words, std::size_t count) {
+  if (!shards_ && !ascending_ && count >= WordShards::kBlock) ShareTheCounting();
+  if (shards_) return shards_->Hand(words, count);
+  for (std::size_t i = 0; i < count; i += kBatch) {
+    if (int status = InsertWords(words + i, std::min(kBatch, count - i))) return status;
+  }
+  return io_status::kOk;
+}
+
+int WordTree::SettleCounting() { return shards_ ? shards_->Settle() : io_status::kOk; }
+
+void WordTree::ShareTheCounting() {
+  shards_.reset(new (std::nothrow) WordShards);
+  if (shards_ && shards_->Start(nodes_, carries_, most_words_)) {
+    index_.Clear();  // each share has its own
+    room_ = 0;
+    latest_ = kNoNode;
+  } else {
+    shards_.reset();
+  }
 }
 
 std::size_t WordTree::TakeAscending(const Str10* words, std::size_t count, int& status) {
@@ -123,57 +150,38 @@ int WordTree::MakeNode(const Str10& word, std::uint64_t hash, std::uint64_t time
 }
 
 int WordTree::AddTimes(std::uint32_t known, std::uint64_t times) {
-  WordNode& node = nodes_[known];
-  std::uint64_t sum = node.count + times;
-  node.count = static_cast<std::uint32_t>(sum);
-  if (sum >> 32 != 0) return Carry(node.word, sum >> 32);
-  return io_status::kOk;
+  return carries_.AddTo(nodes_[known], times);
 }
 
-int WordTree::Carry(const Str10& word, std::uint64_t carries) {
-  for (auto& [carried, times] : carries_) {
-    if (carried == word) {
-      times += carries;
-      return io_status::kOk;
-    }
-  }
-  try {
-    carries_.emplace_back(word, carries);
-  } catch (const std::bad_alloc&) {
-    return io_status::kNoMemory;
-  }
-  return io_status::kOk;
-}
-
-std::uint64_t WordTree::Count(const WordNode& node) const {
-  std::uint64_t count = node.count;
-  for (const auto& [carried, times] : carries_) {
-    if (carried == node.word) count += times << 32;
-  }
-  return count;
-}
+std::uint64_t WordTree::Count(const WordNode& node) const { return carries_.CountOf(node); }
 
 int WordTree::Build() {
   latest_ = kNoNode;  // the nodes are about to move
   // The index has done its work; its memory goes before the tree is ordered.
   index_.Clear();
   room_ = 0;
+  if (shards_) {
+    if (int status = shards_->Settle()) return status;
+    shards_->Finish(carries_);  // every node carries its arrival already
+    shards_.reset();
+  } else {
+    for (std::size_t i = 0; i < nodes_.size(); ++i) SetArrival(nodes_[i], i);
+  }
   std::size_t count = nodes_.size();
   WordNode* nodes = nodes_.data();
-  // Until linked, a node's left link holds its place in the order of arrival.
-  for (std::size_t i = 0; i < count; ++i) nodes[i].left = static_cast<std::uint32_t>(i);
   SortNodesByWord(nodes, count);
   return StatusOf(LinkByArrival(
-      nodes, static_cast<std::uint32_t>(count), [nodes](std::uint32_t i) { return nodes[i].left; },
+      nodes, static_cast<std::uint32_t>(count), [nodes](std::uint32_t i) { return ArrivalOf(nodes[i]); },
       root_));
 }
 
 void WordTree::Clear() {
+  shards_.reset();
   root_ = kNoNode;
   room_ = 0;
   latest_ = kNoNode;
   ascending_ = true;
   index_.Clear();
   nodes_.Release();
-  carries_.clear();
+  carries_.Clear();
 }

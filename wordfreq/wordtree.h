@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "node_arena.h"
 #include "str10.h"
 #include "tree_walk.h"
+#include "word_carries.h"
 #include "word_index.h"
 #include "word_node.h"
+#include "word_shards.h"
 
 /// The counting tree of one pass: an unbalanced binary search tree, one
 /// node per distinct word, its shape fixed by the order in which the words
@@ -62,8 +65,20 @@ class WordTree {
   /// as an InsertWord for each, stopping at the first that fails.
   int InsertWords(const Str10* words, std::size_t count);
 
+  /// Counts each of count words (at most WordShards::kBlock) once, in
+  /// order, as InsertWords does. From a full block of a long list out of
+  /// order on, the counting is shared out among helper threads and goes on
+  /// while the caller reads the next block: the words must then stay as
+  /// they are until the next InsertBlock or SettleCounting, and a failure
+  /// (the first in order of the words) is told by one of those; the tree
+  /// is then good only to be cleared.
+  int InsertBlock(const Str10* words, std::size_t count);
+  /// Waits for the block being counted; returns 0 or how it went.
+  int SettleCounting();
+
   /// Orders and links the tree; after it the walk sees every word.
-  /// Returns 0 or the no-stack-room code.
+  /// Returns 0, the no-stack-room code, or a failure of the block being
+  /// counted.
   int Build();
 
   /// Visits the nodes in ascending word order (after Build). They lie in
@@ -72,6 +87,9 @@ class WordTree {
   void WalkInOrder(Visit&& visit) const {
     WalkLaidOutInOrder(nodes_.data(), nodes_.size(), visit);
   }
+
+  /// Whether the counting is shared out among threads (until Build).
+  bool sharing() const { return shards_ != nullptr; }
 
   /// The root's index and the node array, for walking the links.
   std::uint32_t root() const { return root_; }
@@ -104,11 +122,12 @@ class WordTree {
   int InsertOneByOne(const Str10* words, std::size_t count);
   // The node made last: while ascending, the one of the greatest word.
   std::uint32_t LastNode() const { return static_cast<std::uint32_t>(nodes_.size() - 1); }
+  // Hands the counting to shares on helper threads, when they can be had.
+  void ShareTheCounting();
   // Counts a word whose new node, if it needs one, has room already.
   int CountWithRoom(const Str10& word, std::uint64_t hash, std::uint64_t times);
   // Adds to a node's count; fails only when a carry beyond 32 bits finds no memory.
   int AddTimes(std::uint32_t node, std::uint64_t times);
-  int Carry(const Str10& word, std::uint64_t carries);
 
   std::uint32_t latest_ = kNoNode;  // the node of the word counted last, until Build
   bool ascending_ = true;  // every node came after the ones before it; none is indexed
@@ -117,7 +136,6 @@ class WordTree {
   std::size_t room_ = 0;  // nodes that the arena and the index both have room for
   NodeArena<WordNode> nodes_;
   WordIndex index_;
-  // Whole multiples of 2^32 counted beyond a node's 32 bits, by word; only
-  // a list of billions of lines has any.
-  std::vector<std::pair<Str10, std::uint64_t>> carries_;
+  WordCarries carries_;
+  std::unique_ptr<WordShards> shards_;  // while the counting is shared
 };

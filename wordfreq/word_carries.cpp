@@ -1,0 +1,28 @@
+#include "word_carries.h"
+
+#include <new>
+
+#include "failure.h"
+
+int WordCarries::Carry(const Str10& word, std::uint64_t carries) {
+  for (auto& [carried, times] : carried_) {
+    if (carried == word) {
+      times += carries;
+      return io_status::kOk;
+    }
+  }
+  try {
+    carried_.emplace_back(word, carries);
+  } catch (const std::bad_alloc&) {
+    return io_status::kNoMemory;
+  }
+  return io_status::kOk;
+}
+
+std::uint64_t WordCarries::CountOf(const WordNode& node) const {
+  std::uint64_t count = node.count;
+  for (const auto& [carried, times] : carried_) {
+    if (carried == node.word) count += times << 32;
+  }
+  return count;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <utility>
+
+#include "failure.h"
+#include "str10.h"
+#include "word_node.h"
+
+/// Whole multiples of 2^32 counted beyond the 32-bit counts of nodes, by
+/// word: only a list of billions of lines has any. Kept in a list, so that
+/// carries move between holders without taking memory.
+class WordCarries {
+ public:
+  /// Adds times to the node's count. Returns 0, or the no-memory code when
+  /// the count passes 32 bits and no memory is left to carry it.
+  int AddTo(WordNode& node, std::uint64_t times) {
+    std::uint64_t sum = node.count + times;
+    node.count = static_cast<std::uint32_t>(sum);
+    return sum >> 32 == 0 ? io_status::kOk : Carry(node.word, sum >> 32);
+  }
+  /// The whole count of the node's word.
+  std::uint64_t CountOf(const WordNode& node) const;
+  /// Moves here the carries of other whose word belongs(word) says.
+  template <typename Belongs>
+  void TakeFrom(WordCarries& other, Belongs&& belongs) {
+    for (auto at = other.carried_.begin(); at != other.carried_.end();) {
+      auto next = std::next(at);
+      if (belongs(at->first)) carried_.splice(carried_.end(), other.carried_, at);
+      at = next;
+    }
+  }
+  void Clear() { carried_.clear(); }
+
+ private:
+  int Carry(const Str10& word, std::uint64_t carries);
+
+  std::list<std::pair<Str10, std::uint64_t>> carried_;
+};
