@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace field_masks {
 // The bytes of a field of each length, 0 to 10, in its two little-endian
@@ -88,9 +89,10 @@ class Str10 {
     return Mix(first ^ (rest * 0x9E3779B97F4A7C15ull));
   }
 
+  // Equal with the same eleven bytes, the length among them: two loads of
+  // eight that overlap cover them.
   friend bool operator==(const Str10& a, const Str10& b) {
-    return a.length_ == b.length_ && a.HighBytes() == b.HighBytes() &&
-           a.LowBytes() == b.LowBytes();
+    return (a.Load8(0) ^ b.Load8(0)) == 0 && (a.Load8(3) ^ b.Load8(3)) == 0;
   }
 
   // The unused bytes are always zero, so comparing all ten bytes as two
@@ -117,6 +119,12 @@ class Str10 {
     return k ^ (k >> 33);
   }
 
+  // Eight of the eleven bytes, from byte at on, the length last of them.
+  std::uint64_t Load8(std::size_t at) const {
+    std::uint64_t v;
+    std::memcpy(&v, reinterpret_cast<const unsigned char*>(this) + at, sizeof v);
+    return v;
+  }
   std::uint64_t HighBytes() const {
     std::uint64_t v;
     std::memcpy(&v, bytes_.data(), sizeof v);
@@ -129,3 +137,6 @@ class Str10 {
   std::array<std::uint8_t, kCapacity> bytes_{};  // zero beyond length_
   std::uint8_t length_ = 0;
 };
+
+static_assert(sizeof(Str10) == Str10::kCapacity + 1 && std::is_trivially_copyable_v<Str10>,
+              "equality loads the object's eleven bytes, the length last");
