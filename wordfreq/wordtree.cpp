@@ -109,19 +109,23 @@ void WordTree::ShareTheCounting() {
 }
 
 std::size_t WordTree::TakeAscending(const Str10* words, std::size_t count, int& status) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const Str10& word = words[i];
-    if (nodes_.size() != 0) {
-      std::uint32_t last = LastNode();
-      if (word == nodes_[last].word) {
-        latest_ = last;
-        status = AddTimes(last, 1);
-        if (status != io_status::kOk) return i + 1;
-        continue;
-      }
-      if (word < nodes_[last].word) return i;
+  std::size_t i = 0;
+  if (nodes_.size() == 0 && count > 0) MakeNode(words[i++], 0, 1);  // a count of one carries nothing
+  while (i < count) {
+    std::uint32_t last = LastNode();
+    const Str10& greatest = nodes_[last].word;
+    // A run of the word counted last is counted at once.
+    std::size_t run_end = i;
+    while (run_end < count && words[run_end] == greatest) ++run_end;
+    if (run_end != i) {
+      latest_ = last;
+      status = AddTimes(last, run_end - i);
+      i = run_end;
+      if (status != io_status::kOk) return i;
+      continue;
     }
-    MakeNode(word, 0, 1);  // a count of one carries nothing: cannot fail
+    if (words[i] < greatest) return i;
+    MakeNode(words[i++], 0, 1);
   }
   return count;
 }

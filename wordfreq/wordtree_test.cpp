@@ -391,6 +391,14 @@ TEST(WordTreeTest, CountsBeyondThirtyTwoBits) {
                                {"huge", static_cast<long>(5 * kTwo32 + 7)},
                                {"many", static_cast<long>(2 * kTwo32 + 2)},
                                {"other", 1}}));
+
+  // A run in a batch of an ascending list is counted at once, and carries.
+  WordTree ascending;
+  ASSERT_EQ(ascending.InsertWord(Str10("a"), kTwo32 - 1), 0);
+  const Str10 run[] = {Str10("a"), Str10("a"), Str10("b"), Str10("b")};
+  ASSERT_EQ(ascending.InsertWords(run, 4), 0);
+  EXPECT_EQ(InOrder(ascending), (std::vector<std::pair<std::string, long>>{
+                                    {"a", static_cast<long>(kTwo32 + 1)}, {"b", 2}}));
 }
 
 TEST(WordTreeTest, ClearStartsANewTree) {
