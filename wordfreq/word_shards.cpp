@@ -16,7 +16,7 @@ namespace {
 // in less time than a thread takes to sleep and wake, then asleep.
 template <typename T>
 T AwaitChange(const std::atomic<T>& value, T seen) {
-  constexpr int kSpins = 1 << 14;
+  constexpr int kSpins = 1 << 10;
   for (int spin = 0; spin < kSpins; ++spin) {
     T now = value.load(std::memory_order_acquire);
     if (now != seen) return now;
