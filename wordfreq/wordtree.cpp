@@ -164,19 +164,25 @@ int WordTree::Build() {
   // The index has done its work; its memory goes before the tree is ordered.
   index_.Clear();
   room_ = 0;
-  if (shards_) {
+  // A node's arrival is its index when one thread made the nodes in order;
+  // shares keep each node's place in the list instead, which may pass 32
+  // bits. The link's stack, as deep as a sorted list is long, holds the
+  // narrower one when it can.
+  bool shared = shards_ != nullptr;
+  if (shared) {
     if (int status = shards_->Settle()) return status;
-    shards_->Finish(carries_);  // every node carries its arrival already
+    shards_->Finish(carries_);
     shards_.reset();
   } else {
-    for (std::size_t i = 0; i < nodes_.size(); ++i) SetArrival(nodes_[i], i);
+    for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i].left = static_cast<std::uint32_t>(i);
   }
-  std::size_t count = nodes_.size();
+  auto count = static_cast<std::uint32_t>(nodes_.size());
   WordNode* nodes = nodes_.data();
   SortNodesByWord(nodes, count);
-  return StatusOf(LinkByArrival(
-      nodes, static_cast<std::uint32_t>(count), [nodes](std::uint32_t i) { return ArrivalOf(nodes[i]); },
-      root_));
+  if (shared) {
+    return StatusOf(LinkByArrival(nodes, count, [nodes](std::uint32_t i) { return ArrivalOf(nodes[i]); }, root_));
+  }
+  return StatusOf(LinkByArrival(nodes, count, [nodes](std::uint32_t i) { return nodes[i].left; }, root_));
 }
 
 void WordTree::Clear() {
