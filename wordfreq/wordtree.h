@@ -42,6 +42,12 @@
 /// batch is counted this way only once there is room for a node for each
 /// of its words; without it, each word is counted alone and an insert that
 /// finds no memory fails for its own word, as one descent per word would.
+///
+/// A long list out of order comes in blocks, and from its first full block
+/// on, the counting is shared out among helper threads (WordShards) and
+/// goes on while the next block is read. There room runs out a chunk of
+/// nodes at a time, and a block fails at the first of its words, in order,
+/// that found none. The limit of the testing constructor holds there too.
 class WordTree {
  public:
   WordTree() = default;
