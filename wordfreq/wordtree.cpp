@@ -87,7 +87,7 @@ int WordTree::InsertWords(const Str10* words, std::size_t count) {
 }
 
 int WordTree::InsertBlock(const Str10* words, std::size_t count) {
-  if (!shards_ && !ascending_ && count >= WordShards::kBlock) ShareTheCounting();
+  if (!shards_ && !ascending_ && !tried_sharing_ && count >= WordShards::kBlock) ShareTheCounting();
   if (shards_) return shards_->Hand(words, count);
   for (std::size_t i = 0; i < count; i += kBatch) {
     if (int status = InsertWords(words + i, std::min(kBatch, count - i))) return status;
@@ -98,6 +98,7 @@ int WordTree::InsertBlock(const Str10* words, std::size_t count) {
 int WordTree::SettleCounting() { return shards_ ? shards_->Settle() : io_status::kOk; }
 
 void WordTree::ShareTheCounting() {
+  tried_sharing_ = true;  // what fails now, for want of processors or threads, fails again
   shards_.reset(new (std::nothrow) WordShards);
   if (shards_ && shards_->Start(nodes_, carries_, most_words_)) {
     index_.Clear();  // each share has its own
@@ -187,6 +188,7 @@ int WordTree::Build() {
 
 void WordTree::Clear() {
   shards_.reset();
+  tried_sharing_ = false;
   root_ = kNoNode;
   room_ = 0;
   latest_ = kNoNode;

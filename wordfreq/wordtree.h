@@ -144,4 +144,5 @@ class WordTree {
   WordIndex index_;
   WordCarries carries_;
   std::unique_ptr<WordShards> shards_;  // while the counting is shared
+  bool tried_sharing_ = false;           // in this pass
 };
