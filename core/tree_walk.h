@@ -63,6 +63,18 @@ StackRoom LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::ui
     Arrival arrival;
     std::uint32_t node;
   };
+  // Keys that arrived in ascending order, as a sorted file brings them,
+  // make a chain of right links: linked without a stack as deep as the list.
+  bool ascending = true;
+  for (std::uint32_t i = 1; ascending && i < count; ++i) ascending = first(i - 1) < first(i);
+  if (ascending) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      nodes[i].left = kNoNode;
+      nodes[i].right = i + 1 < count ? i + 1 : kNoNode;
+    }
+    root = count == 0 ? kNoNode : 0;
+    return StackRoom::kEnough;
+  }
   std::vector<Spine> spine;
   root = kNoNode;
   try {
