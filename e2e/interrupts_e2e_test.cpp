@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_run.h"
@@ -94,6 +97,56 @@ TEST(InterruptsE2E, CtrlCEndsAnEndlessLoad) {
   })) << run.session->Text();
   run.session->Type("\x03");
   ExpectBreakDuringLoad(run);
+}
+
+// A list without end, in no order, from a FIFO: its counting is shared out
+// among helper threads when the signal comes. Ctrl-C, an end and a fault
+// sent from outside (which a helper may be the one to take) each end the
+// program with the terminal given back.
+TEST(InterruptsE2E, SignalsWhileALongListIsCountedOnHelpers) {
+  struct Case {
+    const char* name;
+    int sig;  // 0 for Ctrl-C typed at the terminal
+  };
+  const Case kCases[] = {{"ctrl-c", 0}, {"end", SIGTERM}, {"fault", SIGSEGV}};
+  // The writer learns that the program has gone when the FIFO has no reader.
+  struct sigaction ignore {}, old_pipe {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &old_pipe);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Launch launch;
+    launch.limits.emplace_back(RLIMIT_CORE, 0);
+    ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", std::nullopt, launch,
+                   [](const std::filesystem::path& dir) {
+                     ASSERT_EQ(mkfifo((dir / "WORDS.DAT").c_str(), 0644), 0);
+                   });
+    std::atomic<std::size_t> written{0};
+    std::thread writer([&, fifo = run.dir.path() / "WORDS.DAT"] {
+      int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      std::string chunk;
+      for (unsigned i = 0; i < 50000; ++i) chunk += std::to_string(i * 7919u % 50000u) + "\r\n";
+      for (ssize_t n; (n = write(fd, chunk.data(), chunk.size())) > 0;) written += static_cast<std::size_t>(n);
+      close(fd);
+    });
+    // Read far past the blocks that start the sharing: a FIFO holds 64 KiB.
+    bool counting = run.session->WaitUntil([&] { return written.load() > (4u << 20); });
+    if (counting) {
+      if (c.sig == 0) {
+        run.session->Type("\x03");
+        ExpectBreakDuringLoad(run);
+      } else {
+        run.session->Signal(c.sig);
+        run.ExpectSignalEndWithTerminalGivenBack(c.sig);
+      }
+    } else {
+      ADD_FAILURE() << "the list was not read";
+      run.session->Signal(SIGKILL);
+    }
+    writer.join();
+  }
+  sigaction(SIGPIPE, &old_pipe, nullptr);
 }
 
 }  // namespace
