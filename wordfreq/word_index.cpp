@@ -114,7 +114,7 @@ bool WordIndex::Rebuild(std::size_t capacity, const WordNode* nodes, Rehash from
   // the tag's.
   index_bits_ = std::max(least_index_bits_, static_cast<std::uint32_t>(std::min<std::size_t>(mask_, 0xFFFFFFFF)));
   if (from == Rehash::kFromNodes) {
-    // The nodes alone are read: the old table goes before the new one fills.
+    // The nodes alone are read: the table replaced goes before the new one fills.
     std::free(old);
     old = nullptr;
     std::uint32_t node = 0;

@@ -6,7 +6,9 @@
 
 /// One distinct word of the list and how often it occurred. 24 bytes: the
 /// links are indices into the tree's node array. Until the tree is
-/// linked, the two links hold the node's place in the order of arrival.
+/// linked, the links hold the node's place in the order of arrival: the
+/// left one alone when one thread made the nodes in that order, both
+/// (SetArrival) when helper threads did.
 struct WordNode {
   Str10 word;
   std::uint32_t count;  // the low 32 bits; WordTree::Count gives the whole count
