@@ -8,11 +8,15 @@
 #include <type_traits>
 #include <utility>
 
+/// The link of an index-linked tree that holds no node, and what an
+/// allocation that finds no memory answers.
+inline constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
+
 /// The nodes of one pass's tree in one block of memory, in the order they
 /// were made, named by 32-bit index: half the size of a pointer, and the
 /// whole tree can be reordered in place. All are released at once when the
 /// pass's tree is replaced. Allocation reports exhausted memory by
-/// returning kNone, so callers stop with their code instead of unwinding.
+/// returning kNoNode, so callers stop with their code instead of unwinding.
 ///
 /// The block grows by remapping its pages, which copies nothing and never
 /// holds two copies of the nodes at once.
@@ -22,17 +26,15 @@ class NodeArena {
 
  public:
   using Index = std::uint32_t;
-  /// The link that holds no node.
-  static constexpr Index kNone = 0xFFFFFFFF;
 
   NodeArena() = default;
   NodeArena(const NodeArena&) = delete;
   NodeArena& operator=(const NodeArena&) = delete;
   ~NodeArena() { Release(); }
 
-  /// The index of a new value-initialised node, or kNone when no memory is left.
+  /// The index of a new value-initialised node, or kNoNode when no memory is left.
   Index Allocate() noexcept {
-    if (size_ == capacity_ && !Grow()) return kNone;
+    if (size_ == capacity_ && !Grow()) return kNoNode;
     ::new (&nodes_[size_]) Node{};
     return static_cast<Index>(size_++);
   }
@@ -45,11 +47,6 @@ class NodeArena {
     }
     return true;
   }
-
-  /// Takes the first n places (at most the capacity) as the nodes, which
-  /// the caller has written in place: for nodes that several threads make
-  /// at once, each in places of its own.
-  void Adopt(std::size_t n) noexcept { size_ = n; }
 
   Node& operator[](Index i) { return nodes_[i]; }
   const Node& operator[](Index i) const { return nodes_[i]; }
@@ -77,7 +74,7 @@ class NodeArena {
   static constexpr std::size_t kFirstBytes = 64 * 1024;
 
   bool Grow() noexcept {
-    if (capacity_ >= kNone) return false;  // every index is taken
+    if (capacity_ >= kNoNode) return false;  // every index is taken
     // Half again each time: pages are only resident once written, but the
     // address space (which a limit may bound) is taken at once.
     std::size_t bytes = bytes_ == 0 ? kFirstBytes : (bytes_ + bytes_ / 2 + 4095) / 4096 * 4096;
@@ -88,7 +85,7 @@ class NodeArena {
     nodes_ = static_cast<Node*>(grown);
     bytes_ = bytes;
     capacity_ = bytes / sizeof(Node);
-    if (capacity_ > kNone) capacity_ = kNone;
+    if (capacity_ > kNoNode) capacity_ = kNoNode;
     return true;
   }
 

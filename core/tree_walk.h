@@ -6,8 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-/// The link of an index-linked tree that holds no node.
-inline constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
+#include "node_arena.h"
 
 /// How a walk or a linking that keeps a stack of its own ended: done, or
 /// stopped because that stack could not grow.
@@ -34,15 +33,6 @@ StackRoom WalkInOrder(const Node* nodes, std::uint32_t root, Visit&& visit) {
     return StackRoom::kNoRoom;
   }
   return StackRoom::kEnough;
-}
-
-/// The in-order walk of a tree laid out by LinkByArrival: its nodes lie in
-/// ascending key order, so left subtree, node, right subtree visits them
-/// from front to back, and this walk reads them so, with no stack and no
-/// jumps through memory.
-template <typename Node, typename Visit>
-void WalkLaidOutInOrder(const Node* nodes, std::size_t count, Visit&& visit) {
-  for (std::size_t i = 0; i < count; ++i) visit(nodes[i]);
 }
 
 /// Links a tree over nodes that lie in ascending key order, giving exactly

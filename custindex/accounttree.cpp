@@ -14,31 +14,34 @@ InsertOutcome AccountTree::InsertAccount(const CustomerRecord& record, std::int6
     if (!by_slot_) return InsertOutcome::kNoMemory;
   }
   std::uint32_t node = nodes_.Allocate();
-  if (node == NodeArena<AccountNode>::kNone) return InsertOutcome::kNoMemory;
-  nodes_[node].account = record.account;
-  nodes_[node].recordNumber = recordNumber;
+  if (node == kNoNode) return InsertOutcome::kNoMemory;
+  nodes_[node] = AccountNode{recordNumber, kNoNode, kNoNode, record.account};
   by_slot_[slot] = node;
   present_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
   return InsertOutcome::kIndexed;
 }
 
 int AccountTree::Build() {
+  // The bitmap read from its low end gives the accounts in key order. The
+  // nodes are copied out in that order, and each one's arrival, its place
+  // in the node array, goes to the front of by_slot_: the i-th account in
+  // key order has a slot of at least i, so no entry is overwritten before
+  // it is read.
   NodeArena<AccountNode> ordered;
+  if (!ordered.Reserve(nodes_.size())) return io_status::kNoMemory;
+  std::uint32_t* arrivals = by_slot_.get();
   for (int word = 0; word < kWords; ++word) {
     for (std::uint64_t bits = present_[word]; bits != 0; bits &= bits - 1) {
       std::uint32_t arrival = by_slot_[(word << 6) + std::countr_zero(bits)];
       std::uint32_t at = ordered.Allocate();
-      if (at == NodeArena<AccountNode>::kNone) return io_status::kNoMemory;
       ordered[at] = nodes_[arrival];
-      // Until linked, the left link holds the node's place in arrival order.
-      ordered[at].left = arrival;
+      arrivals[at] = arrival;
     }
   }
   nodes_.swap(ordered);
-  AccountNode* nodes = nodes_.data();
   return StatusOf(LinkByArrival(
-      nodes, static_cast<std::uint32_t>(nodes_.size()),
-      [nodes](std::uint32_t i) { return nodes[i].left; }, root_));
+      nodes_.data(), static_cast<std::uint32_t>(nodes_.size()),
+      [arrivals](std::uint32_t i) { return arrivals[i]; }, root_));
 }
 
 void AccountTree::Clear() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "custfile.h"
+#include "failure.h"
 #include "node_arena.h"
 #include "tree_walk.h"
 
@@ -30,8 +31,8 @@ enum class InsertOutcome {
 /// bitmap of the 65,536 account numbers tells a duplicate at once, and a
 /// new account gets its node then. Build lays the nodes out in account
 /// order (the bitmap read from its low end is that order) and links them
-/// in one pass (LinkByArrival): exactly the tree of the plain descent,
-/// whose in-order walk reads memory from front to back.
+/// in one pass (LinkByArrival): exactly the tree of the plain descent. The
+/// walk follows the links, and so reads memory from front to back.
 class AccountTree {
  public:
   AccountTree() = default;
@@ -43,14 +44,15 @@ class AccountTree {
   InsertOutcome InsertAccount(const CustomerRecord& record, std::int64_t recordNumber);
 
   /// Orders and links the tree; after it the walk sees every account.
-  /// Returns 0, the no-memory code or the no-stack-room code.
+  /// Returns 0, the no-memory code or the no-stack-room code. Until then,
+  /// the links hold no node.
   int Build();
 
-  /// Visits the nodes in ascending account order (after Build). They lie in
-  /// that order, so the walk reads them from front to back.
+  /// Visits the nodes in ascending account order (after Build), following
+  /// the links. Returns 0 or the no-stack-room code.
   template <typename Visit>
-  void WalkInOrder(Visit&& visit) const {
-    WalkLaidOutInOrder(nodes_.data(), nodes_.size(), visit);
+  int WalkInOrder(Visit&& visit) const {
+    return StatusOf(::WalkInOrder(nodes_.data(), root_, visit));
   }
 
   std::uint32_t root() const { return root_; }
@@ -68,8 +70,9 @@ class AccountTree {
 
   std::uint32_t root_ = kNoNode;
   NodeArena<AccountNode> nodes_;
-  // The node of each indexed account, by slot. Made on the first insert of
-  // a pass; released with the tree.
+  // The node of each indexed account, by slot, until Build takes it for
+  // the nodes' arrivals. Made on the first insert of a pass; released with
+  // the tree.
   std::unique_ptr<std::uint32_t[]> by_slot_;
   std::uint64_t present_[kWords] = {};
 };

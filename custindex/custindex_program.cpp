@@ -14,6 +14,7 @@ constexpr Location kFirstInsertAt{kSegment, 0x0028};
 constexpr Location kReadAt{kSegment, 0x0038};
 constexpr Location kInsertAt{kSegment, 0x0040};
 constexpr Location kBuildAt{kSegment, 0x0048};
+constexpr Location kWalkAt{kSegment, 0x0050};
 constexpr Location kSeekAt{kSegment, 0x0060};
 constexpr Location kNameReadAt{kSegment, 0x0068};
 constexpr Location kCloseAt{kSegment, 0x0080};
@@ -134,8 +135,9 @@ class Listing {
 
 void ListAccounts(CustomerFile& file, const AccountTree& root) {
   Listing listing(file);
-  root.WalkInOrder([&listing](const AccountNode& node) { listing.Add(node); });
+  int walked = root.WalkInOrder([&listing](const AccountNode& node) { listing.Add(node); });
   listing.HandOver();
+  CheckIo(walked, kWalkAt);
 }
 
 int RunCustindex() {

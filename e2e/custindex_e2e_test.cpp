@@ -132,6 +132,7 @@ TEST(CustindexE2E, EveryAccountInAscendingOrder) {
   for (int account = -32768; account <= 32767; ++account) bytes += CustomerRecordBytes("x", account);
   Custindex c(bytes);
   ASSERT_TRUE(c.session->WaitForText(kQuestion, std::chrono::seconds(60))) << c.session->Text();
+  EXPECT_EQ(ThreadsOf(c.session->pid()), 1u);
   EXPECT_EQ(c.session->Row(22), "  65536         32767           x");
   EXPECT_EQ(c.session->scrolled_off(), 65540 - 25);
   c.session->Type("n\r");

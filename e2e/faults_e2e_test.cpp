@@ -87,7 +87,7 @@ TEST(FaultsE2E, NoMemoryForANodeIs203) {
                   "and never reports a failed allocation";
 #endif
   // In ascending order, counted without an index, and scrambled, counted
-  // on threads that share the words out.
+  // through it.
   for (int step : {1, 7919}) {
     SCOPED_TRACE("step " + std::to_string(step));
     std::string words;

@@ -99,11 +99,11 @@ TEST(InterruptsE2E, CtrlCEndsAnEndlessLoad) {
   ExpectBreakDuringLoad(run);
 }
 
-// A list without end, in no order, from a FIFO: its counting is shared out
-// among helper threads when the signal comes. Ctrl-C, an end and a fault
-// sent from outside (which a helper may be the one to take) each end the
-// program with the terminal given back.
-TEST(InterruptsE2E, SignalsWhileALongListIsCountedOnHelpers) {
+// A list without end, in no order, from a FIFO, counted through the index
+// when the signal comes: the program stays one thread all along, and
+// Ctrl-C, an end and a fault sent from outside each end it with the
+// terminal given back.
+TEST(InterruptsE2E, SignalsWhileALongListIsCounted) {
   struct Case {
     const char* name;
     int sig;  // 0 for Ctrl-C typed at the terminal
@@ -130,8 +130,14 @@ TEST(InterruptsE2E, SignalsWhileALongListIsCountedOnHelpers) {
       for (ssize_t n; (n = write(fd, chunk.data(), chunk.size())) > 0;) written += static_cast<std::size_t>(n);
       close(fd);
     });
-    // Read far past the blocks that start the sharing: a FIFO holds 64 KiB.
-    bool counting = run.session->WaitUntil([&] { return written.load() > (4u << 20); });
+    // Read far past what the FIFO holds (64 KiB), the threads looked at
+    // all along.
+    std::size_t most_threads = 0;
+    bool counting = run.session->WaitUntil([&] {
+      most_threads = std::max(most_threads, ThreadsOf(run.session->pid()));
+      return written.load() > (4u << 20);
+    });
+    EXPECT_EQ(most_threads, 1u);
     if (counting) {
       if (c.sig == 0) {
         run.session->Type("\x03");

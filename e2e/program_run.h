@@ -15,6 +15,20 @@
 
 inline constexpr char kQuestion[] = "Run this program again? (y/n)";
 
+/// How many threads the process runs now (its entries in /proc/PID/task);
+/// 0 once it has gone.
+inline std::size_t ThreadsOf(pid_t pid) {
+  std::error_code error;
+  std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+  if (error) return 0;
+  std::size_t count = 0;
+  for (auto at = tasks; at != std::filesystem::directory_iterator(); at.increment(error)) {
+    if (error) break;
+    ++count;
+  }
+  return count;
+}
+
 /// One run of a program in its own directory with its data file, standard
 /// output going to a file of that directory unless the launch says other.
 /// prepare, when given, makes whatever else the directory must hold (a

@@ -173,10 +173,12 @@ TEST(WordfreqE2E, EdgeCaseLists) {
 TEST(WordfreqE2E, HundredThousandAscendingWordsAndBigCounts) {
   std::string words;
   for (int i = 0; i < 100000; ++i) words += "w" + std::to_string(1000000 + i) + "\r\n";
-  for (int i = 0; i < 40000; ++i) words += "zzz\r\n";
+  // A count past 16 bits, signed or not.
+  for (int i = 0; i < 70000; ++i) words += "zzz\r\n";
   Wordfreq w(words);
   ASSERT_TRUE(w.session->WaitForText(kQuestion, std::chrono::seconds(60))) << w.session->Text();
-  EXPECT_EQ(w.Rows(21, 4), (std::vector<std::string>{"w1099999          1", "zzz          40000",
+  EXPECT_EQ(ThreadsOf(w.session->pid()), 1u);
+  EXPECT_EQ(w.Rows(21, 4), (std::vector<std::string>{"w1099999          1", "zzz          70000",
                                                       "", "Run this program again? (y/n)"}));
   // 100,005 lines on 25 rows: scrolled, never paged.
   EXPECT_EQ(w.session->scrolled_off(), 100005 - 25);

@@ -118,28 +118,6 @@ void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_wo
   FreeIteratively(std::move(plain));
 }
 
-// The words counted a block at a time, shared out among threads: after a
-// first block of two words out of order, the list's words arrive while
-// the counting is shared, again and again until a block is full.
-void CheckSharedWords(const unsigned char* data, std::size_t size) {
-  std::vector<Str10> list = WordsOf(data, size);
-  if (list.empty()) return;
-  std::vector<Str10> words;
-  for (std::size_t i = 0; i < WordShards::kBlock; ++i) words.emplace_back(i % 2 == 0 ? "zz1" : "zz0");
-  while (words.size() < 2 * WordShards::kBlock) words.insert(words.end(), list.begin(), list.end());
-  std::unique_ptr<PlainNode<Str10>> plain;
-  for (const Str10& word : words) PlainInsert(plain, word);
-  WordTree tree;
-  for (std::size_t at = 0; at < words.size(); at += WordShards::kBlock) {
-    Require(tree.InsertBlock(words.data() + at, std::min(WordShards::kBlock, words.size() - at)) == 0);
-  }
-  Require(tree.SettleCounting() == 0);
-  Require(tree.Build() == 0);
-  Require(Shape(tree) == Shape(plain.get()));
-  RequireLaidOutInOrder(tree.nodes(), tree.root(), tree.size());
-  FreeIteratively(std::move(plain));
-}
-
 // Accounts: two bytes each, low byte first; the first byte of the input
 // narrows them so that duplicates come often.
 void CheckAccounts(const unsigned char* data, std::size_t size) {
@@ -162,7 +140,7 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
   std::string expected = TreeShape(plain.get(), [&](const PlainNode<int>& n) { return label(n.key); });
   Require(built == expected);
   std::size_t walked = 0;
-  tree.WalkInOrder([&](const AccountNode&) { ++walked; });
+  Require(tree.WalkInOrder([&](const AccountNode&) { ++walked; }) == 0);
   RequireLaidOutInOrder(tree.nodes(), tree.root(), walked);
   FreeIteratively(std::move(plain));
 }
@@ -179,8 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     CheckWords(data + 1, size - 1, data[0] % 48, 0);
     CheckWords(data + 1, size - 1, data[0] % 48, batch);
   }
-  // A quarter of the inputs, for sharing costs threads and two blocks.
-  if (size % 4 == 0) CheckSharedWords(data, size);
   CheckAccounts(data, size);
   return 0;
 }

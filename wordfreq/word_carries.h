@@ -9,8 +9,8 @@
 #include "word_node.h"
 
 /// Whole multiples of 2^32 counted beyond the 32-bit counts of nodes, by
-/// word: only a list of billions of lines has any. Kept in a list, so that
-/// carries move between holders without taking memory.
+/// word: only a list of billions of lines has any, so a short list that is
+/// searched in full serves.
 class WordCarries {
  public:
   /// Adds times to the node's count. Returns 0, or the no-memory code when
@@ -22,15 +22,6 @@ class WordCarries {
   }
   /// The whole count of the node's word.
   std::uint64_t CountOf(const WordNode& node) const;
-  /// Moves here the carries of other whose word belongs(word) says.
-  template <typename Belongs>
-  void TakeFrom(WordCarries& other, Belongs&& belongs) {
-    for (auto at = other.carried_.begin(); at != other.carried_.end();) {
-      auto next = std::next(at);
-      if (belongs(at->first)) carried_.splice(carried_.end(), other.carried_, at);
-      at = next;
-    }
-  }
   void Clear() { carried_.clear(); }
 
  private:

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "node_arena.h"
 #include "str10.h"
 #include "word_node.h"
 
@@ -19,9 +20,6 @@
 /// its room knows before it queues a word that the word can be indexed.
 class WordIndex {
  public:
-  /// What Find answers when the word is not indexed.
-  static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
-
   WordIndex() = default;
   /// An index that never grows to hold more than most_entries, as if memory
   /// ran out beyond them: for tests of what follows.
@@ -30,32 +28,22 @@ class WordIndex {
   WordIndex& operator=(const WordIndex&) = delete;
   ~WordIndex() { Clear(); }
 
-  /// The index of word's node among nodes, or kAbsent.
+  /// The index of word's node among nodes, or kNoNode.
   std::uint32_t Find(const Str10& word, std::uint64_t hash, const WordNode* nodes) const;
   /// Starts fetching the slot where a word with this hash is looked up.
   void PrefetchSlot(std::uint64_t hash) const {
     if (slots_ != nullptr) __builtin_prefetch(&slots_[hash & mask_]);
   }
   /// The node index in the first slot a word with this hash is looked up
-  /// in, or kAbsent: for fetching that node ahead of the lookup.
+  /// in, or kNoNode: for fetching that node ahead of the lookup.
   std::uint32_t FirstCandidate(std::uint64_t hash) const {
-    return slots_ == nullptr ? kAbsent : (slots_[hash & mask_] & index_bits_) - 1;
+    return slots_ == nullptr ? kNoNode : (slots_[hash & mask_] & index_bits_) - 1;
   }
   /// Makes room for entries in all; nodes are the ones indexed so far.
   /// False when no memory is left for them: the index stays as it was.
   bool Reserve(std::size_t entries, const WordNode* nodes) {
-    return entries <= room_ || Grow(entries, nodes, Rehash::kFromNodes);
+    return entries <= room_ || Grow(entries, nodes);
   }
-  /// Makes room for entries in all when the index holds some of the nodes
-  /// only (one share of the words): growing rehashes from the slots rather
-  /// than from every node in order. False when no memory is left for them.
-  bool ReserveAmong(std::size_t entries, const WordNode* nodes) {
-    return entries <= room_ || Grow(entries, nodes, Rehash::kFromSlots);
-  }
-  /// Lets the index hold node indexes below bound, which in an index of one
-  /// share may pass half its capacity: the slots give the index more bits
-  /// and the tag fewer, in place.
-  void HoldIndexesBelow(std::size_t bound);
   /// How many entries are indexed.
   std::size_t size() const { return size_; }
   /// How many entries fit without growing.
@@ -70,16 +58,23 @@ class WordIndex {
   /// Forgets every node and gives the table back.
   void Clear();
 
+  /// The table, which the caller then owns, to be given back with
+  /// std::free: memory that the nodes' ordering can use once the counting
+  /// is done, at least eight bytes an entry since the table is kept at most
+  /// half full. The index is left empty, as after Clear.
+  struct Table {
+    void* memory;
+    std::size_t bytes;
+  };
+  Table TakeTable();
+
  private:
-  enum class Rehash { kFromNodes, kFromSlots };
-  // Rehashes into a new table, from the nodes read in order or from the
-  // slots of the table it replaces, which is given back only once the new
-  // one is had, so a failed growth loses nothing.
-  bool Grow(std::size_t entries, const WordNode* nodes, Rehash from);
-  bool Rebuild(std::size_t capacity, const WordNode* nodes, Rehash from);
-  // Places the nodes that next(node) names, in turn, until it gives kAbsent.
-  template <typename Next>
-  void Place(Next&& next, const WordNode* nodes);
+  // Rehashes every indexed node, read in order, into a new table. The
+  // table it replaces is given back only once the new one is had, so a
+  // failed growth loses nothing.
+  bool Grow(std::size_t entries, const WordNode* nodes);
+  // Places the first size_ nodes in the slots.
+  void Place(const WordNode* nodes);
 
   // The slot's tag for a word with this hash.
   std::uint32_t TagOf(std::uint64_t hash) const { return static_cast<std::uint32_t>(hash >> 32) & ~index_bits_; }
@@ -87,7 +82,6 @@ class WordIndex {
   std::uint32_t* slots_ = nullptr;  // tag | (node index + 1); 0 is an empty slot
   std::size_t mask_ = 0;            // capacity - 1; capacity is a power of two
   std::uint32_t index_bits_ = 0;    // the bits of a slot that hold node index + 1
-  std::uint32_t least_index_bits_ = 0;  // at least these, whatever the capacity
   std::size_t size_ = 0;
   std::size_t room_ = 0;  // entries held without growing: half the capacity, at most most_entries_
   std::size_t most_entries_ = SIZE_MAX;

@@ -28,8 +28,8 @@ TEST(WordIndexTest, WordsInTheSameSlotAreToldApart) {
   for (std::uint32_t i = 0; i < nodes.size(); ++i) {
     ASSERT_EQ(index.Find(nodes[i].word, hash_of(i), nodes.data()), i) << i;
   }
-  EXPECT_EQ(index.Find(Str10("absent"), hash_of(0), nodes.data()), WordIndex::kAbsent);
-  EXPECT_EQ(index.Find(Str10("absent"), hash_of(1), nodes.data()), WordIndex::kAbsent);
+  EXPECT_EQ(index.Find(Str10("absent"), hash_of(0), nodes.data()), kNoNode);
+  EXPECT_EQ(index.Find(Str10("absent"), hash_of(1), nodes.data()), kNoNode);
   // Growing indexes them again by their own hashes.
   ASSERT_TRUE(index.Reserve(5000, nodes.data()));
   for (std::uint32_t i = 0; i < nodes.size(); ++i) {
@@ -54,29 +54,8 @@ TEST(WordIndexTest, GrowthWithoutMemoryKeepsTheTable) {
   for (std::uint32_t i = 0; i < nodes.size(); ++i) {
     ASSERT_EQ(index.Find(nodes[i].word, nodes[i].word.Hash(), nodes.data()), i) << i;
   }
-  EXPECT_EQ(index.Find(Str10("absent"), Str10("absent").Hash(), nodes.data()), WordIndex::kAbsent);
+  EXPECT_EQ(index.Find(Str10("absent"), Str10("absent").Hash(), nodes.data()), kNoNode);
   EXPECT_TRUE(index.Reserve(nodes.size() + 1, nodes.data()));
-}
-
-// An index of every seventh node, from far into the array: it grows from
-// its own slots, and gives node indexes more bits as they come to need
-// them, and every node it holds is found after both.
-TEST(WordIndexTest, AnIndexOfSomeNodesHoldsIndexesBeyondItsCapacity) {
-  const std::vector<WordNode> nodes = Nodes(70000);
-  WordIndex index;
-  index.HoldIndexesBelow(30000);
-  std::vector<std::uint32_t> held;
-  auto add = [&](std::uint32_t i) {
-    ASSERT_TRUE(index.ReserveAmong(index.size() + 1, nodes.data()));
-    index.Add(i, nodes[i].word.Hash());
-    held.push_back(i);
-  };
-  for (std::uint32_t i = 20000; i < 30000; i += 7) add(i);
-  index.HoldIndexesBelow(nodes.size());
-  for (std::uint32_t i = 30000; i < nodes.size(); i += 7) add(i);
-  EXPECT_EQ(index.size(), held.size());
-  for (std::uint32_t i : held) ASSERT_EQ(index.Find(nodes[i].word, nodes[i].word.Hash(), nodes.data()), i) << i;
-  EXPECT_EQ(index.Find(nodes[20001].word, nodes[20001].word.Hash(), nodes.data()), WordIndex::kAbsent);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "word_node.h"
 
-/// Puts nodes in ascending order of their words, in place. Needs no memory
-/// beyond a byte a node, and goes without even that when none is left.
-void SortNodesByWord(WordNode* nodes, std::size_t count);
+/// Puts nodes in ascending order of their words, in place, and each node's
+/// arrival (arrivals[i] belongs to nodes[i]) along with it. digits is a
+/// byte a node of scratch memory.
+void SortNodesByWord(WordNode* nodes, std::uint32_t* arrivals, unsigned char* digits,
+                     std::size_t count);

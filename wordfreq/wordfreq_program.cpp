@@ -20,6 +20,7 @@ constexpr Location kReadAt{kSegment, 0x0038};
 constexpr Location kInsertAt{kSegment, 0x0040};
 constexpr Location kBuildAt{kSegment, 0x0044};
 constexpr Location kCloseAt{kSegment, 0x0048};
+constexpr Location kWalkAt{kSegment, 0x0050};
 
 constexpr char kWordsFile[] = "WORDS.DAT";
 
@@ -37,47 +38,39 @@ void LoadWords(WordListFile& file, WordTree& root) {
   // empty word.
   root.Clear();
   CheckIo(root.InsertWord(word), kFirstInsertAt);
-  // A long list is counted a block of lines at a time, which the counting
-  // may share out among threads: one block is counted while the other is
-  // read.
-  static Str10 blocks[2][WordShards::kBlock];
+  // Lines are read and counted a batch at a time. Most come straight from
+  // the read buffer; the rest (where a refill falls, long lines, the end)
+  // one at a time. A line that went well costs no call to check it.
+  Str10 batch[WordTree::kBatch];
   bool at_end = false;
-  for (std::size_t turn = 0; !at_end; ++turn) {
-    Str10* block = blocks[turn % 2];
-    // Most lines come straight from the read buffer; the rest (where a
-    // refill falls, long lines, the end) one at a time. A line that went
-    // well costs no call to check it.
+  while (!at_end) {
     std::size_t filled = 0;
     int read_status = io_status::kOk;
     Location read_at = kReadAt;
-    while (filled < WordShards::kBlock) {
-      if (std::size_t taken = file.ReadBufferedWords(block + filled, WordShards::kBlock - filled)) {
+    while (filled < WordTree::kBatch) {
+      if (std::size_t taken = file.ReadBufferedWords(batch + filled, WordTree::kBatch - filled)) {
         filled += taken;
         continue;
       }
       if ((read_status = file.AtEndOfWords(at_end)) != io_status::kOk) read_at = kAtEndAt;
       if (read_status != io_status::kOk || at_end) break;
-      if ((read_status = file.ReadWordLine(block[filled])) != io_status::kOk) break;
+      if ((read_status = file.ReadWordLine(batch[filled])) != io_status::kOk) break;
       ++filled;
     }
-    if (int status = root.InsertBlock(block, filled)) CheckIo(status, kInsertAt);
     // The lines read before a failed read are counted before it is told:
     // one that could not be counted came first.
-    if (read_status != io_status::kOk) {
-      if (int status = root.SettleCounting()) CheckIo(status, kInsertAt);
-      CheckIo(read_status, read_at);
-    }
+    if (int status = root.InsertWords(batch, filled)) CheckIo(status, kInsertAt);
+    CheckIo(read_status, read_at);
   }
-  if (int status = root.SettleCounting()) CheckIo(status, kInsertAt);
   CheckIo(root.Build(), kBuildAt);
   CheckIo(file.Close(), kCloseAt);
 }
 
 void PrintWords(const WordTree& root) {
   // Lines are composed a batch at a time; the nodes lie in word order, so
-  // the walk reads them from front to back.
+  // the walk of the links reads them from front to back.
   LineBatch lines;
-  root.WalkInOrder([&](const WordNode& node) {
+  int walked = root.WalkInOrder([&](const WordNode& node) {
     // The word, ten spaces, the count and CR LF: at most 10 + 10 + 20 + 2.
     char* const start = lines.Room(48);
     std::string_view word = node.word.view();
@@ -90,6 +83,7 @@ void PrintWords(const WordTree& root) {
     if (lines.full()) lines.Send();
   });
   lines.Send();
+  CheckIo(walked, kWalkAt);
 }
 
 int RunWordfreq() {

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <utility>
-#include <vector>
 
 #include "failure.h"
 #include "node_arena.h"
@@ -14,7 +10,6 @@
 #include "word_carries.h"
 #include "word_index.h"
 #include "word_node.h"
-#include "word_shards.h"
 
 /// The counting tree of one pass: an unbalanced binary search tree, one
 /// node per distinct word, its shape fixed by the order in which the words
@@ -22,32 +17,29 @@
 ///
 /// That shape is fully decided by the words and the order of their first
 /// arrival, so the tree is built after the list is read instead of by a
-/// descent per word. While reading, every word is counted through a hash
-/// index, and a word met for the first time gets its node then (so running
-/// out of memory stops at that word). Build then orders the nodes by word
-/// in place and links them in one pass (LinkByArrival): exactly the tree
-/// that inserting the words one by one from the root gives, with its nodes
-/// lying in ascending order, so that the in-order walk reads memory from
-/// front to back.
+/// descent per word. A word goes this way: it is counted through a hash
+/// index, and a word met for the first time gets its node then, in the
+/// order of arrival (so running out of memory stops at that word). Build
+/// then orders the nodes by word in place and links them in one pass
+/// (LinkByArrival): exactly the tree that inserting the words one by one
+/// from the root gives, with its nodes lying in ascending order. The walk
+/// follows the links, and so reads memory from front to back.
 ///
-/// While every new word comes after all the words before it, as in a
-/// sorted list, a word is either the one counted last or new, and no index
-/// is kept; the first word out of that order has every node indexed.
+/// The counting has two ways, one for each order a list can be in so far:
+/// - ascending: every new word came after all the words before it, as in
+///   a sorted list. A word is then either the one counted last or new, and
+///   no index is kept. The first word out of that order indexes every node
+///   and moves the counting on to
+/// - indexed: each word is looked up in the index.
 ///
-/// Lines come in batches, and a batch is counted in steps over all of
-/// it: every word's index slot is fetched, then every word's first
+/// Words come in batches, and an indexed batch is counted in steps over
+/// all of it: every word's index slot is fetched, then every word's first
 /// candidate node, and only then is each word counted in turn, so that the
 /// lookups of the batch wait on memory together instead of one after
 /// another. A word equal to the one before it joins that word's entry. A
 /// batch is counted this way only once there is room for a node for each
 /// of its words; without it, each word is counted alone and an insert that
 /// finds no memory fails for its own word, as one descent per word would.
-///
-/// A long list out of order comes in blocks, and from its first full block
-/// on, the counting is shared out among helper threads (WordShards) and
-/// goes on while the next block is read. There room runs out a chunk of
-/// nodes at a time, and a block fails at the first of its words, in order,
-/// that found none. The limit of the testing constructor holds there too.
 class WordTree {
  public:
   WordTree() = default;
@@ -71,78 +63,59 @@ class WordTree {
   /// as an InsertWord for each, stopping at the first that fails.
   int InsertWords(const Str10* words, std::size_t count);
 
-  /// Counts each of count words (at most WordShards::kBlock) once, in
-  /// order, as InsertWords does. From a full block of a long list out of
-  /// order on, the counting is shared out among helper threads and goes on
-  /// while the caller reads the next block: the words must then stay as
-  /// they are until the next InsertBlock or SettleCounting, and a failure
-  /// (the first in order of the words) is told by one of those; the tree
-  /// is then good only to be cleared.
-  int InsertBlock(const Str10* words, std::size_t count);
-  /// Waits for the block being counted; returns 0 or how it went.
-  int SettleCounting();
-
   /// Orders and links the tree; after it the walk sees every word.
-  /// Returns 0, the no-stack-room code, or a failure of the block being
-  /// counted.
+  /// Returns 0 or the no-stack-room code.
   int Build();
 
-  /// Visits the nodes in ascending word order (after Build). They lie in
-  /// that order, so the walk reads them from front to back.
+  /// Visits the nodes in ascending word order (after Build), following the
+  /// links. Returns 0 or the no-stack-room code.
   template <typename Visit>
-  void WalkInOrder(Visit&& visit) const {
-    WalkLaidOutInOrder(nodes_.data(), nodes_.size(), visit);
+  int WalkInOrder(Visit&& visit) const {
+    return StatusOf(::WalkInOrder(nodes_.data(), root_, visit));
   }
 
-  /// Whether the counting is shared out among threads (until Build).
-  bool sharing() const { return shards_ != nullptr; }
-
-  /// The root's index and the node array, for walking the links.
+  /// The root's index and the node array.
   std::uint32_t root() const { return root_; }
   const WordNode* nodes() const { return nodes_.data(); }
   std::size_t size() const { return nodes_.size(); }
 
   /// The whole number of occurrences of a node's word.
-  std::uint64_t Count(const WordNode& node) const;
+  std::uint64_t Count(const WordNode& node) const { return carries_.CountOf(node); }
 
   /// Drops every node: the next insert starts a new tree.
   void Clear();
 
  private:
-  // Room for this many nodes in all, and as many index entries.
-  bool Reserve(std::size_t nodes) {
-    // The common case, a compare a word: room made before still holds.
-    if (nodes <= room_) return true;
-    if (nodes > most_words_ || !nodes_.Reserve(nodes)) return false;
-    if (!ascending_ && !index_.Reserve(nodes, nodes_.data())) return false;
-    room_ = std::min({nodes_.capacity(), most_words_, ascending_ ? SIZE_MAX : index_.room()});
-    return true;
-  }
-  // Counts the words of a list in ascending order for as long as it stays
-  // so, with room for a node for each; returns how many it took.
+  enum class Counting { kAscending, kIndexed };
+
+  // Room for this many nodes in all, and, when indexed, as many index entries.
+  bool Reserve(std::size_t nodes);
+  // Ascending: a word after the greatest, the last node, is new. One
+  // before it ends the ascending order, or, with no memory for the index,
+  // is looked up among the nodes, which lie in order still.
+  int CountAscending(const Str10& word, std::uint64_t times);
+  // Ascending, with room for a node for each word: counts words for as
+  // long as the order holds; returns how many it took.
   std::size_t TakeAscending(const Str10* words, std::size_t count, int& status);
-  // Ends the ascending order: indexes every node. False when no memory is left for it.
-  bool EndAscending();
+  // Indexes every node; false when no memory is left for it.
+  bool StartIndexing();
+  // Indexed: counts a word whose new node, if it needs one, has room already.
+  int CountIndexed(const Str10& word, std::uint64_t hash, std::uint64_t times);
+  int CountIndexedBatch(const Str10* words, std::size_t count);
+  int InsertOneByOne(const Str10* words, std::size_t count);
   // A new node for a word not met before.
   int MakeNode(const Str10& word, std::uint64_t hash, std::uint64_t times);
-  int InsertOneByOne(const Str10* words, std::size_t count);
-  // The node made last: while ascending, the one of the greatest word.
-  std::uint32_t LastNode() const { return static_cast<std::uint32_t>(nodes_.size() - 1); }
-  // Hands the counting to shares on helper threads, when they can be had.
-  void ShareTheCounting();
-  // Counts a word whose new node, if it needs one, has room already.
-  int CountWithRoom(const Str10& word, std::uint64_t hash, std::uint64_t times);
   // Adds to a node's count; fails only when a carry beyond 32 bits finds no memory.
-  int AddTimes(std::uint32_t node, std::uint64_t times);
+  int AddTimes(std::uint32_t node, std::uint64_t times) {
+    return carries_.AddTo(nodes_[node], times);
+  }
+  std::uint32_t LastNode() const { return static_cast<std::uint32_t>(nodes_.size() - 1); }
 
+  Counting counting_ = Counting::kAscending;
   std::uint32_t latest_ = kNoNode;  // the node of the word counted last, until Build
-  bool ascending_ = true;  // every node came after the ones before it; none is indexed
   std::size_t most_words_ = SIZE_MAX;
   std::uint32_t root_ = kNoNode;
-  std::size_t room_ = 0;  // nodes that the arena and the index both have room for
   NodeArena<WordNode> nodes_;
   WordIndex index_;
   WordCarries carries_;
-  std::unique_ptr<WordShards> shards_;  // while the counting is shared
-  bool tried_sharing_ = false;           // in this pass
 };

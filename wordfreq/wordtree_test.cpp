@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "helper_threads.h"
 #include "tree_shape.h"
 
 namespace {
@@ -53,15 +52,15 @@ using Words = std::vector<std::pair<std::string, long>>;
 Words InOrder(WordTree& tree) {
   EXPECT_EQ(tree.Build(), 0);
   Words words;
-  tree.WalkInOrder([&](const WordNode& node) {
+  EXPECT_EQ(tree.WalkInOrder([&](const WordNode& node) {
     words.emplace_back(std::string(node.word.view()), static_cast<long>(tree.Count(node)));
-  });
+  }),
+            0);
   return words;
 }
 
 // Inserts words a batch at a time through InsertWords, or one at a time
-// through InsertWord for a batch of 0, or a block at a time through
-// InsertBlock for a batch of a whole block; returns the first failure, or 0.
+// through InsertWord for a batch of 0; returns the first failure, or 0.
 int InsertAll(WordTree& tree, const std::vector<std::string>& words, std::size_t batch) {
   if (batch == 0) {
     for (const std::string& w : words) {
@@ -71,32 +70,11 @@ int InsertAll(WordTree& tree, const std::vector<std::string>& words, std::size_t
   }
   std::vector<Str10> texts(words.begin(), words.end());
   for (std::size_t at = 0; at < texts.size(); at += batch) {
-    std::size_t count = std::min(batch, texts.size() - at);
-    if (batch == WordShards::kBlock) {
-      if (int status = tree.InsertBlock(texts.data() + at, count)) return status;
-    } else if (int status = tree.InsertWords(texts.data() + at, count)) {
+    if (int status = tree.InsertWords(texts.data() + at, std::min(batch, texts.size() - at))) {
       return status;
     }
   }
-  return batch == WordShards::kBlock ? tree.SettleCounting() : 0;
-}
-
-// Lists long enough for the counting to be shared out among threads: words
-// met again and again, in blocks whose words fall in every share.
-std::vector<std::pair<const char*, std::vector<std::string>>> LongOrders() {
-  std::mt19937 random(9);
-  auto word = [&](int distinct) {
-    std::string w = std::to_string(random() % distinct);
-    return w + std::string(random() % 4, 'x');
-  };
-  std::vector<std::string> repeated, sorted_first, all_new;
-  for (int i = 0; i < 90000; ++i) repeated.push_back(word(9000));
-  // An ascending start, counted without the index, that the shares take over.
-  for (int i = 0; i < 3000; ++i) sorted_first.push_back(word(30000));
-  std::sort(sorted_first.begin(), sorted_first.end());
-  for (int i = 0; i < 50000; ++i) sorted_first.push_back(word(60000));
-  for (int i = 0; i < 70000; ++i) all_new.push_back("n" + std::to_string(i * 7919 % 70001));
-  return {{"repeated", repeated}, {"sorted first", sorted_first}, {"all new", all_new}};
+  return 0;
 }
 
 constexpr std::size_t kBatches[] = {0, 1, 5, WordTree::kBatch};
@@ -176,7 +154,7 @@ TEST(WordTreeTest, BuildsTheTreeOfThePlainDescent) {
   }
 }
 
-// Lists long enough to be sorted on several threads.
+// A list long enough for every level of the sort, with buckets of every size.
 TEST(WordTreeTest, ALongListBuildsTheTreeOfThePlainDescent) {
   std::mt19937 random(5);
   std::vector<std::string> words;
@@ -192,64 +170,6 @@ TEST(WordTreeTest, ALongListBuildsTheTreeOfThePlainDescent) {
   ASSERT_EQ(InsertAll(tree, words, WordTree::kBatch), 0);
   ASSERT_EQ(tree.Build(), 0);
   EXPECT_EQ(Shape(tree), Shape(plain.get()));
-}
-
-TEST(WordTreeTest, SharedCountingBuildsTheTreeOfThePlainDescent) {
-  for (const auto& [name, order] : LongOrders()) {
-    SCOPED_TRACE(name);
-    std::unique_ptr<PlainNode> plain;
-    for (const std::string& w : order) PlainInsert(plain, Str10(w));
-    WordTree tree;
-    ASSERT_EQ(InsertAll(tree, order, WordShards::kBlock), 0);
-    EXPECT_EQ(tree.sharing(), ProcessorsToRunOn() > 1);
-    ASSERT_EQ(tree.Build(), 0);
-    EXPECT_EQ(Shape(tree), Shape(plain.get()));
-  }
-}
-
-// Counts carried beyond 32 bits, before the counting is shared and while it
-// is, and words counted alone and in batches while it is.
-TEST(WordTreeTest, SharedCountingKeepsEveryWayOfCounting) {
-  const std::uint64_t kTwo32 = std::uint64_t{1} << 32;
-  std::vector<Str10> block;
-  for (std::size_t i = 0; i < WordShards::kBlock; ++i) block.emplace_back("w" + std::to_string(i % 5000));
-  WordTree tree;
-  ASSERT_EQ(tree.InsertWord(Str10("many"), kTwo32 - 1), 0);
-  ASSERT_EQ(tree.InsertWord(Str10("carried"), 2 * kTwo32), 0);
-  ASSERT_EQ(tree.InsertWord(Str10("a")), 0);  // out of order: the index is in use
-  ASSERT_EQ(tree.InsertBlock(block.data(), block.size()), 0);
-  ASSERT_EQ(tree.InsertBlock(block.data() + 10, 100), 0);
-  ASSERT_EQ(tree.InsertWord(Str10("many"), 3), 0);
-  ASSERT_EQ(tree.InsertWord(Str10("huge"), 5 * kTwo32 + 7), 0);
-  ASSERT_EQ(tree.InsertWords(block.data(), 3), 0);
-  EXPECT_EQ(tree.sharing(), ProcessorsToRunOn() > 1);
-  std::map<std::string, long> counts;
-  for (const auto& [word, count] : InOrder(tree)) counts[word] = count;
-  EXPECT_EQ(counts.size(), 5004u);
-  EXPECT_EQ(counts["many"], static_cast<long>(kTwo32 + 2));
-  EXPECT_EQ(counts["carried"], static_cast<long>(2 * kTwo32));
-  EXPECT_EQ(counts["huge"], static_cast<long>(5 * kTwo32 + 7));
-  EXPECT_EQ(counts["w0"], 5);  // 4 in the block, 1 in the batch of 3
-  EXPECT_EQ(counts["w10"], 5);
-  EXPECT_EQ(counts["w4999"], 3);
-}
-
-// Room running out while the counting is shared: a word met before is
-// counted still, and a new one beyond the room fails the block.
-TEST(WordTreeTest, SharedCountingFailsOnlyForNewWordsBeyondTheRoom) {
-  std::vector<std::string> known;
-  for (int i = 0; i < 3000; ++i) known.push_back("k" + std::to_string(i * 7 % 3000));
-  std::vector<std::string> again;
-  for (std::size_t i = 0; i < 3 * WordShards::kBlock; ++i) again.push_back(known[i * 13 % known.size()]);
-  for (std::size_t most_words : {3000, 3001, 3100, 20000}) {
-    SCOPED_TRACE("room for " + std::to_string(most_words));
-    WordTree tree(most_words);
-    ASSERT_EQ(InsertAll(tree, known, WordTree::kBatch), 0);
-    ASSERT_EQ(InsertAll(tree, again, WordShards::kBlock), 0);
-    std::vector<std::string> fresh = again;
-    for (std::size_t i = 0; i < fresh.size(); i += 2) fresh[i] = "new" + std::to_string(i);
-    EXPECT_EQ(InsertAll(tree, fresh, WordShards::kBlock), io_status::kNoMemory);
-  }
 }
 
 // The walk of the links, left subtree, node, right subtree, meets the nodes
