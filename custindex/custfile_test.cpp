@@ -9,19 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "customer_record_bytes.h"
 #include "scoped_temp_dir.h"
 
 namespace {
-
-std::string Record(int length, std::string_view name_bytes, int account) {
-  std::string r(13, '\0');
-  r[0] = static_cast<char>(length);
-  for (std::size_t i = 0; i < name_bytes.size() && i < 10; ++i) r[1 + i] = name_bytes[i];
-  auto a = static_cast<std::uint16_t>(account);
-  r[11] = static_cast<char>(a & 0xFF);
-  r[12] = static_cast<char>(a >> 8);
-  return r;
-}
 
 TEST(CustomerRecordTest, Decoding) {
   struct Case {
@@ -31,14 +22,15 @@ TEST(CustomerRecordTest, Decoding) {
     int account;
   };
   const Case kCases[] = {
-      {"plain", Record(5, "SMITH", 517), "SMITH", 517},
-      {"bytes behind the name carry no meaning", Record(3, "ABCDEFGHIJ", 1), "ABC", 1},
-      {"name length 0", Record(0, "IGNORED", 2), "", 2},
-      {"name length 10", Record(10, "ABCDEFGHIJ", 3), "ABCDEFGHIJ", 3},
-      {"name length above 10 shows ten bytes", Record(200, "ABCDEFGHIJ", 4), "ABCDEFGHIJ", 4},
-      {"255 255 is -1", Record(1, "X", -1), "X", -1},
-      {"most negative", Record(1, "X", -32768), "X", -32768},
-      {"low byte first", Record(1, "X", 0x0102), "X", 258},
+      {"plain", CustomerRecordBytes(5, "SMITH", 517), "SMITH", 517},
+      {"bytes behind the name carry no meaning", CustomerRecordBytes(3, "ABCDEFGHIJ", 1), "ABC", 1},
+      {"name length 0", CustomerRecordBytes(0, "IGNORED", 2), "", 2},
+      {"name length 10", CustomerRecordBytes(10, "ABCDEFGHIJ", 3), "ABCDEFGHIJ", 3},
+      {"name length above 10 shows ten bytes", CustomerRecordBytes(200, "ABCDEFGHIJ", 4),
+       "ABCDEFGHIJ", 4},
+      {"255 255 is -1", CustomerRecordBytes(1, "X", -1), "X", -1},
+      {"most negative", CustomerRecordBytes(1, "X", -32768), "X", -32768},
+      {"low byte first", CustomerRecordBytes(1, "X", 0x0102), "X", 258},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -58,7 +50,8 @@ struct FileFixture {
 };
 
 TEST(CustomerFileTest, ReadsRecordsToTheEnd) {
-  FileFixture f(Record(1, "A", 10) + Record(2, "BB", -20) + Record(3, "CCC", 30));
+  FileFixture f(CustomerRecordBytes("A", 10) + CustomerRecordBytes("BB", -20) +
+                CustomerRecordBytes("CCC", 30));
   ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
   std::vector<std::pair<std::string, int>> read;
   CustomerRecord record;
@@ -83,7 +76,7 @@ TEST(CustomerFileTest, ShortReadsAre100) {
   const Case kCases[] = {
       {"empty file", "", 0},
       {"partial record only", "\x01X", 0},
-      {"partial last record", Record(1, "A", 1) + "\x02" "BB", 1},
+      {"partial last record", CustomerRecordBytes("A", 1) + "\x02" "BB", 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -101,7 +94,8 @@ TEST(CustomerFileTest, ShortReadsAre100) {
 TEST(CustomerFileTest, RecordsAcrossBlocksAndJumps) {
   std::string bytes;
   const int kRecords = 20000;  // several read-on blocks, records split across their edges
-  for (int i = 0; i < kRecords; ++i) bytes += Record(5, std::to_string(10000 + i), i - 10000);
+  for (int i = 0; i < kRecords; ++i)
+    bytes += CustomerRecordBytes(std::to_string(10000 + i), i - 10000);
   FileFixture f(bytes);
   ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
   CustomerRecord record;
@@ -122,7 +116,8 @@ TEST(CustomerFileTest, FilesLargerThanTheBlocksKept) {
   const int kRecords = 17 * 1024 * 1024 / 13;
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(kRecords) * 13);
-  for (int i = 0; i < kRecords; ++i) bytes += Record(7, std::to_string(1000000 + i), i % 30000);
+  for (int i = 0; i < kRecords; ++i)
+    bytes += CustomerRecordBytes(std::to_string(1000000 + i), i % 30000);
   FileFixture f(bytes);
   ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
   CustomerRecord record;
@@ -142,7 +137,7 @@ TEST(CustomerFileTest, FilesLargerThanTheBlocksKept) {
 
 TEST(CustomerFileTest, NamesComeFromTheFileAsItIsOnceItChanged) {
   std::string bytes;
-  for (int i = 0; i < 10000; ++i) bytes += Record(5, std::to_string(10000 + i), i);
+  for (int i = 0; i < 10000; ++i) bytes += CustomerRecordBytes(std::to_string(10000 + i), i);
   struct Case {
     const char* name;
     bool cut_short;  // else rewritten in place, same size
@@ -160,7 +155,7 @@ TEST(CustomerFileTest, NamesComeFromTheFileAsItIsOnceItChanged) {
       ASSERT_EQ(truncate(f.path.c_str(), 13 * 5), 0);
     } else {
       std::string changed = bytes;
-      changed.replace(13 * 7000, 13, Record(3, "NEW", 7000));
+      changed.replace(13 * 7000, 13, CustomerRecordBytes("NEW", 7000));
       f.dir.Write("CUST.DAT", changed);
       // A change time the stamp cannot already hold, whatever the clock's tick.
       timespec old_times[2] = {{946684800, 0}, {946684800, 0}};
@@ -191,7 +186,7 @@ TEST(CustomerFileTest, OpenFailures) {
   CustomerFile file;
   EXPECT_EQ(file.Open((dir.path() / "CUST.DAT").c_str()), 2);
   EXPECT_EQ(file.Open(dir.path().c_str()), 5);  // a directory
-  auto path = dir.Write("CUST.DAT", Record(1, "A", 1));
+  auto path = dir.Write("CUST.DAT", CustomerRecordBytes("A", 1));
   chmod(path.c_str(), 0444);
   EXPECT_EQ(file.Open(path.c_str()), 5);  // read-only, even for root
 }
