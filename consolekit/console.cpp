@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include "break_check.h"
 #include "break_flag.h"
 #include "charset.h"
 #include "failure.h"
-#include "file_wait.h"
 #include "locale_codeset.h"
 #include "run_again.h"
 #include "text_console.h"
@@ -50,6 +50,12 @@ void FillClosedStandardStreams() {
 
 TextConsole& Console() { return *g_console; }
 
+void CheckBreak() {
+  // An empty write is a write operation all the same: its end acts on the
+  // flag, and that path alone writes "^C" and ends.
+  if (g_console != nullptr && BreakPending()) g_console->Write({});
+}
+
 }  // namespace
 
 void AttachConsole() {
@@ -62,13 +68,8 @@ void AttachConsole() {
   // Never destroyed: they must outlive every way out, the atexit hook included.
   static const TerminalCharset* charset = new TerminalCharset(CharsetNamed(LocaleCodeset()));
   g_console = new TextConsole(terminal, EndProcess, *charset);
+  SetBreakCheck(CheckBreak);
   std::atexit(ReleaseConsole);
-}
-
-void ActOnPendingBreak() {
-  // An empty write is a write operation all the same: its end acts on the
-  // flag, and that path alone writes "^C" and ends.
-  if (g_console != nullptr && BreakPending()) g_console->Write({});
 }
 
 void ClearScreen() { Console().Clear(); }
