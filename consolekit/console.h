@@ -27,7 +27,5 @@ void WriteLineEnd();
 
 /// Asks "Run this program again? (y/n) " and returns the first character of
 /// the answer line (13 for an empty line); the rest of the line is skipped.
+/// Its answer upper-cased (run_again.h) decides whether another pass runs.
 unsigned char RunAgainPrompt();
-
-/// The upper-casing of the run-again rule: a to z only.
-unsigned char UpperCase(unsigned char c);

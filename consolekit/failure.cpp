@@ -4,7 +4,6 @@
 #include <cxxabi.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <new>
 #include <string_view>
@@ -40,29 +39,6 @@ bool NoMemoryWasThrown() {
 }
 
 }  // namespace
-
-int StatusFromErrno(int error) {
-  switch (error) {
-    case 0:
-      return io_status::kOk;
-    case ENOENT:
-      return io_status::kFileNotFound;
-    case ENOTDIR:
-      return io_status::kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return io_status::kNoHandle;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:  // a directory where the data file should be
-      return io_status::kAccessDenied;
-    case EIO:
-      return io_status::kDeviceFailure;
-    default:
-      return error;
-  }
-}
 
 void CheckIo(int status, Location where) {
   if (status != 0) FailureStop(status, where);

@@ -3,35 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tree_walk.h"
+#include "status.h"
 
 /// The one way a program stops on a failed operation: every operation
 /// leaves a status, CheckIo looks at it, and any status but 0 ends the
 /// process through FailureStop with a one-line report and the code as the
 /// exit status.
-
-/// The statuses operations leave: 0 for success, otherwise the failure
-/// code that ends the process.
-namespace io_status {
-inline constexpr int kOk = 0;
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kPathNotFound = 3;
-inline constexpr int kNoHandle = 4;
-inline constexpr int kAccessDenied = 5;
-inline constexpr int kShortRead = 100;
-inline constexpr int kDeviceFailure = 162;  // a device that failed as a whole (EIO)
-inline constexpr int kNoStack = 202;
-inline constexpr int kNoMemory = 203;
-}  // namespace io_status
-
-/// Turns a Linux errno into a failure code: the codes above where the
-/// error has one of their meanings, any other errno unchanged.
-int StatusFromErrno(int error);
-
-/// A tree operation's stack that found no room is the no-stack-room code.
-inline int StatusOf(StackRoom room) {
-  return room == StackRoom::kEnough ? io_status::kOk : io_status::kNoStack;
-}
 
 /// The place in a program where a status was examined. Every place has its
 /// own fixed value, written as two groups of four hexadecimal digits.

@@ -1,6 +1,8 @@
 #include "run_again.h"
 
-#include "console.h"
+#include <string_view>
+
+#include "text_console.h"
 
 namespace {
 constexpr std::string_view kQuestion = "Run this program again? (y/n) ";

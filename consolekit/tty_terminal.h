@@ -3,7 +3,9 @@
 #include "terminal.h"
 
 /// The controlling terminal (/dev/tty) in raw mode: the only file in the
-/// project that touches termios, signals or the tty.
+/// project that touches termios or the tty, and the one that installs the
+/// programs' signal handlers. (Plain file code retries a call that a
+/// signal interrupted; the break flag is set from a handler.)
 class TtyTerminal final : public Terminal {
  public:
   /// Opens /dev/tty, saves its settings, installs the signal handlers and

@@ -7,18 +7,16 @@
 #include <vector>
 
 #include "node_arena.h"
-
-/// How a walk or a linking that keeps a stack of its own ended: done, or
-/// stopped because that stack could not grow.
-enum class [[nodiscard]] StackRoom { kEnough, kNoRoom };
+#include "status.h"
 
 /// Visits every node of a tree in ascending key order: left subtree, node,
 /// right subtree. The nodes live in one array and link to each other by
 /// index (left and right, kNoNode for none). Loops with a stack of its own
 /// instead of recursing, so a tree as deep as its number of nodes (sorted
-/// input) cannot overflow the process stack.
+/// input) cannot overflow the process stack. Returns 0, or the
+/// no-stack-room code when that stack could not grow.
 template <typename Node, typename Visit>
-StackRoom WalkInOrder(const Node* nodes, std::uint32_t root, Visit&& visit) {
+[[nodiscard]] int WalkInOrder(const Node* nodes, std::uint32_t root, Visit&& visit) {
   std::vector<std::uint32_t> pending;
   try {
     std::uint32_t at = root;
@@ -30,9 +28,9 @@ StackRoom WalkInOrder(const Node* nodes, std::uint32_t root, Visit&& visit) {
       at = nodes[at].right;
     }
   } catch (const std::bad_alloc&) {
-    return StackRoom::kNoRoom;
+    return io_status::kNoStack;
   }
-  return StackRoom::kEnough;
+  return io_status::kOk;
 }
 
 /// Links a tree over nodes that lie in ascending key order, giving exactly
@@ -45,9 +43,10 @@ StackRoom WalkInOrder(const Node* nodes, std::uint32_t root, Visit&& visit) {
 /// nearest larger earlier keys came later: the tree is the Cartesian tree
 /// of the key order by arrival, built in one pass with a stack holding its
 /// right spine. The left and right links of every node are set, and root
-/// (kNoNode for no nodes) when the stack had room.
+/// (kNoNode for no nodes) when the stack had room. Returns 0, or the
+/// no-stack-room code when the stack could not grow.
 template <typename Node, typename First>
-StackRoom LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::uint32_t& root) {
+[[nodiscard]] int LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::uint32_t& root) {
   using Arrival = std::decay_t<decltype(first(std::uint32_t{0}))>;
   struct Spine {
     Arrival arrival;
@@ -63,7 +62,7 @@ StackRoom LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::ui
       nodes[i].right = i + 1 < count ? i + 1 : kNoNode;
     }
     root = count == 0 ? kNoNode : 0;
-    return StackRoom::kEnough;
+    return io_status::kOk;
   }
   std::vector<Spine> spine;
   root = kNoNode;
@@ -81,8 +80,8 @@ StackRoom LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::ui
       spine.push_back({arrival, i});
     }
   } catch (const std::bad_alloc&) {
-    return StackRoom::kNoRoom;
+    return io_status::kNoStack;
   }
   if (!spine.empty()) root = spine.front().node;
-  return StackRoom::kEnough;
+  return io_status::kOk;
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "failure.h"
+#include "status.h"
 
 InsertOutcome AccountTree::InsertAccount(const CustomerRecord& record, std::int64_t recordNumber) {
   int slot = Slot(record.account);
@@ -39,9 +39,8 @@ int AccountTree::Build() {
     }
   }
   nodes_.swap(ordered);
-  return StatusOf(LinkByArrival(
-      nodes_.data(), static_cast<std::uint32_t>(nodes_.size()),
-      [arrivals](std::uint32_t i) { return arrivals[i]; }, root_));
+  return LinkByArrival(nodes_.data(), static_cast<std::uint32_t>(nodes_.size()),
+                       [arrivals](std::uint32_t i) { return arrivals[i]; }, root_);
 }
 
 void AccountTree::Clear() {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "custfile.h"
-#include "failure.h"
+#include "status.h"
 #include "node_arena.h"
 #include "tree_walk.h"
 
@@ -52,7 +52,7 @@ class AccountTree {
   /// the links. Returns 0 or the no-stack-room code.
   template <typename Visit>
   int WalkInOrder(Visit&& visit) const {
-    return StatusOf(::WalkInOrder(nodes_.data(), root_, visit));
+    return ::WalkInOrder(nodes_.data(), root_, visit);
   }
 
   std::uint32_t root() const { return root_; }

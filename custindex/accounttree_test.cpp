@@ -136,7 +136,7 @@ TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
     bool in_place = true;
     ASSERT_EQ(WalkInOrder(tree.nodes(), tree.root(),
                           [&](const AccountNode& node) { in_place = in_place && &node == expected++; }),
-              StackRoom::kEnough);
+              io_status::kOk);
     EXPECT_TRUE(in_place);
     FreeIteratively(std::move(plain));
   }

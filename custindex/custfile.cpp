@@ -10,7 +10,7 @@
 #include <new>
 
 #include "file_wait.h"
-#include "failure.h"
+#include "status.h"
 
 CustomerFile::~CustomerFile() {
   if (fd_ >= 0) close(fd_);

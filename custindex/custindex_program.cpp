@@ -3,6 +3,7 @@
 #include "console.h"
 #include "failure.h"
 #include "line_batch.h"
+#include "run_again.h"
 
 namespace {
 

@@ -52,7 +52,7 @@ template <typename Node>
 void RequireLaidOutInOrder(const Node* nodes, std::uint32_t root, std::size_t count) {
   const Node* expected = nodes;
   Require(WalkInOrder(nodes, root, [&](const Node& node) { Require(&node == expected++); }) ==
-          StackRoom::kEnough);
+          io_status::kOk);
   Require(expected == nodes + count);
 }
 

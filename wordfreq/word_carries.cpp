@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "failure.h"
+#include "status.h"
 
 int WordCarries::Carry(const Str10& word, std::uint64_t carries) {
   for (auto& [carried, times] : carried_) {

@@ -4,7 +4,7 @@
 #include <list>
 #include <utility>
 
-#include "failure.h"
+#include "status.h"
 #include "str10.h"
 #include "word_node.h"
 

@@ -7,6 +7,7 @@
 #include "console.h"
 #include "failure.h"
 #include "line_batch.h"
+#include "run_again.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #endif
 
 #include "file_wait.h"
-#include "failure.h"
+#include "status.h"
 
 namespace {
 constexpr int kCarriageReturn = 13;

@@ -134,7 +134,7 @@ int WordTree::Build() {
   WordNode* nodes = nodes_.data();
   if (counting_ == Counting::kAscending) {
     // Made in ascending order: the nodes lie in key order, and arrived in it.
-    return StatusOf(LinkByArrival(nodes, count, [](std::uint32_t i) { return i; }, root_));
+    return LinkByArrival(nodes, count, [](std::uint32_t i) { return i; }, root_);
   }
   // A node's arrival is its place in the array until it is sorted. The
   // index, done with, gives its table to hold each node's arrival and sort
@@ -144,8 +144,8 @@ int WordTree::Build() {
   auto* digits = reinterpret_cast<unsigned char*>(arrivals + count);
   for (std::uint32_t i = 0; i < count; ++i) arrivals[i] = i;
   SortNodesByWord(nodes, arrivals, digits, count);
-  int status = StatusOf(
-      LinkByArrival(nodes, count, [arrivals](std::uint32_t i) { return arrivals[i]; }, root_));
+  int status =
+      LinkByArrival(nodes, count, [arrivals](std::uint32_t i) { return arrivals[i]; }, root_);
   std::free(scratch.memory);
   return status;
 }

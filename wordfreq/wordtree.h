@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "failure.h"
+#include "status.h"
 #include "node_arena.h"
 #include "str10.h"
 #include "tree_walk.h"
@@ -71,7 +71,7 @@ class WordTree {
   /// links. Returns 0 or the no-stack-room code.
   template <typename Visit>
   int WalkInOrder(Visit&& visit) const {
-    return StatusOf(::WalkInOrder(nodes_.data(), root_, visit));
+    return ::WalkInOrder(nodes_.data(), root_, visit);
   }
 
   /// The root's index and the node array.

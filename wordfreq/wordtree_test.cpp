@@ -184,7 +184,7 @@ TEST(WordTreeTest, TheNodesLieInTheOrderOfTheWalk) {
     bool in_place = true;
     ASSERT_EQ(WalkInOrder(tree.nodes(), tree.root(),
                           [&](const WordNode& node) { in_place = in_place && &node == expected++; }),
-              StackRoom::kEnough);
+              io_status::kOk);
     EXPECT_TRUE(in_place);
     EXPECT_EQ(expected, tree.nodes() + tree.size());
   }
