@@ -54,4 +54,49 @@ TEST(NoMemoryE2E, EveryAddressSpaceLimitEndsCleanly) {
   }
 }
 
+// A list of many distinct words, scrambled, under limits that run out
+// anywhere in it: the run fails for want of a node (a new word, counted in
+// list order) or reaches the question; ordering, linking and walking the
+// words it holds never fail for memory, since they ask for none.
+TEST(NoMemoryE2E, ALongListRunsOutOnlyAtANewWord) {
+#ifdef CONSOLE_SANITIZE
+  GTEST_SKIP() << "an AddressSanitizer build cannot start under an address-space limit "
+                  "and never reports a failed allocation";
+#endif
+  std::string words;
+  constexpr long kWords = 300000;
+  for (long i = 0; i < kWords; ++i) words += std::to_string(1000000 + i * 7919 % kWords) + "\r\n";
+  ScopedTempDir dir;
+  dir.Write("WORDS.DAT", words);
+  int failed = 0, listed = 0;
+  for (rlim_t limit = 6 << 20; limit <= 24 << 20; limit += 1 << 20) {
+    SCOPED_TRACE("under " + std::to_string(limit >> 20) + " MiB");
+    Launch launch;
+    launch.program = WORDFREQ_PATH;
+    launch.directory = dir.path();
+    launch.stdout_file = dir.path() / "stdout.txt";
+    launch.limits.emplace_back(RLIMIT_AS, limit);
+    PtySession session(launch);
+    ASSERT_TRUE(session.WaitUntil(
+        [&] {
+          return session.Text().find(kQuestion) != std::string::npos ||
+                 session.WaitForExit(std::chrono::milliseconds(0));
+        },
+        std::chrono::seconds(60)))
+        << session.Text();
+    if (session.Text().find(kQuestion) != std::string::npos) {
+      ++listed;
+      session.Type("n\r");
+      ExpectExitWithTerminalGivenBack(session, 0);
+      continue;
+    }
+    ++failed;
+    ExpectExitWithTerminalGivenBack(session, 203);
+    EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), "Runtime error 203 at 1000:0040.\n");
+  }
+  // The sweep saw both ends.
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(listed, 0);
+}
+
 }  // namespace
