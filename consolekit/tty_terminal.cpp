@@ -25,7 +25,8 @@
 //                   when the process continues.
 //   SIGPIPE         ignored, so that a failure report to a closed pipe still
 //                   ends with the failure code.
-// Send holds signals while it writes and lets them in only while it waits
+// Send holds signals (all but the faults, which no mask ever holds) while it
+// writes and lets them in only while it waits
 // for the terminal (the device is non-blocking for that). An end or a stop
 // that comes then is only noted; Send finishes the bytes up to the next
 // glyph boundary and acts on it there, so that our own sequences never
@@ -70,6 +71,19 @@ volatile std::sig_atomic_t g_stop_signal = 0;
 // The fault handlers' own stack.
 alignas(16) char g_fault_stack[32 * 1024];
 
+constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+// Every signal but the faults, for the masks that hold signals off. A
+// fault that comes while it is held is not held: the kernel ends the
+// process at once without running any handler, and the terminal would
+// stay raw. So no mask ever holds one; the fault handler never returns.
+sigset_t AllButFaults() {
+  sigset_t set;
+  sigfillset(&set);
+  for (int sig : kFaults) sigdelset(&set, sig);
+  return set;
+}
+
 // Best effort and async-signal-safe: used on the way out and back.
 void SendQuietly(const char* bytes, std::size_t size) {
   WriteAll(g_fd, {bytes, size}, kQuietWaitMs);
@@ -102,8 +116,8 @@ void SetSettings(const termios& settings) {
 // stop signals may be let through: a job in the background must stop at
 // its first tcsetattr.
 sigset_t HoldSignals(bool but_stops) {
-  sigset_t held, old;
-  sigfillset(&held);
+  sigset_t held = AllButFaults();
+  sigset_t old;
   if (but_stops) {
     sigdelset(&held, SIGTSTP);
     sigdelset(&held, SIGTTIN);
@@ -138,7 +152,7 @@ void Install(int sig, void (*handler)(int), bool block_all = false, int flags = 
   struct sigaction action {};
   action.sa_handler = handler;
   if (block_all) {
-    sigfillset(&action.sa_mask);
+    action.sa_mask = AllButFaults();
   } else {
     sigemptyset(&action.sa_mask);
   }
@@ -219,7 +233,6 @@ void InstallEndHandlers() {
   own.ss_sp = g_fault_stack;
   own.ss_size = sizeof g_fault_stack;
   sigaltstack(&own, nullptr);
-  constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
   for (int sig : kFaults) Install(sig, OnFault, true, SA_ONSTACK);
 }
 
@@ -316,8 +329,8 @@ void TtyTerminal::Send(std::string_view bytes) {
   // for the terminal to take more, atomically, as in Receive: an end or a
   // stop then finds Send between two writes, knowing how far it got, and
   // can never slip in just before a write that then waits.
-  sigset_t all, old;
-  sigfillset(&all);
+  sigset_t all = AllButFaults();
+  sigset_t old;
   sigprocmask(SIG_BLOCK, &all, &old);
   SendHeld(bytes, 0, old);
   sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -327,8 +340,8 @@ std::size_t TtyTerminal::Offer(std::string_view bytes) {
   // One write that does not wait, with signals held as in Send. A glyph or
   // sequence that it took only part of is finished before signals come in
   // again, so that an end or a stop then finds the terminal at a boundary.
-  sigset_t all, old;
-  sigfillset(&all);
+  sigset_t all = AllButFaults();
+  sigset_t old;
   sigprocmask(SIG_BLOCK, &all, &old);
   std::size_t taken = 0;
   ssize_t n = write(g_fd, bytes.data(), bytes.size());

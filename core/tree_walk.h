@@ -6,8 +6,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "break_check.h"
 #include "node_arena.h"
 #include "status.h"
+
+/// How many nodes a walk or a linking takes between two looks at a pending
+/// Ctrl-Break: a big tree takes long enough that it must act in between.
+inline constexpr std::uint32_t kNodesBetweenBreakChecks = 1 << 16;
 
 /// Visits every node of a tree in ascending key order: left subtree, node,
 /// right subtree. The nodes live in one array and link to each other by
@@ -20,12 +25,13 @@ template <typename Node, typename Visit>
   std::vector<std::uint32_t> pending;
   try {
     std::uint32_t at = root;
-    while (at != kNoNode || !pending.empty()) {
+    for (std::uint32_t visited = 1; at != kNoNode || !pending.empty(); ++visited) {
       for (; at != kNoNode; at = nodes[at].left) pending.push_back(at);
       at = pending.back();
       pending.pop_back();
       visit(nodes[at]);
       at = nodes[at].right;
+      if (visited % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
     }
   } catch (const std::bad_alloc&) {
     return io_status::kNoStack;
@@ -55,11 +61,15 @@ template <typename Node, typename First>
   // Keys that arrived in ascending order, as a sorted file brings them,
   // make a chain of right links: linked without a stack as deep as the list.
   bool ascending = true;
-  for (std::uint32_t i = 1; ascending && i < count; ++i) ascending = first(i - 1) < first(i);
+  for (std::uint32_t i = 1; ascending && i < count; ++i) {
+    ascending = first(i - 1) < first(i);
+    if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
+  }
   if (ascending) {
     for (std::uint32_t i = 0; i < count; ++i) {
       nodes[i].left = kNoNode;
       nodes[i].right = i + 1 < count ? i + 1 : kNoNode;
+      if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
     }
     root = count == 0 ? kNoNode : 0;
     return io_status::kOk;
@@ -78,6 +88,7 @@ template <typename Node, typename First>
       nodes[i].right = kNoNode;
       if (!spine.empty()) nodes[spine.back().node].right = i;
       spine.push_back({arrival, i});
+      if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
     }
   } catch (const std::bad_alloc&) {
     return io_status::kNoStack;

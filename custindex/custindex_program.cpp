@@ -1,5 +1,7 @@
 #include "custindex_program.h"
 
+#include <memory>
+
 #include "console.h"
 #include "failure.h"
 #include "line_batch.h"
@@ -135,9 +137,11 @@ class Listing {
 }  // namespace
 
 void ListAccounts(CustomerFile& file, const AccountTree& root) {
-  Listing listing(file);
-  int walked = root.WalkInOrder([&listing](const AccountNode& node) { listing.Add(node); });
-  listing.HandOver();
+  // Off the stack (its line batch and node list are large): a small stack
+  // must not fail in the listing.
+  auto listing = std::make_unique<Listing>(file);
+  int walked = root.WalkInOrder([&listing](const AccountNode& node) { listing->Add(node); });
+  listing->HandOver();
   CheckIo(walked, kWalkAt);
 }
 

@@ -99,6 +99,26 @@ TEST(InterruptsE2E, CtrlCEndsAnEndlessLoad) {
   ExpectBreakDuringLoad(run);
 }
 
+// Bytes the process has read so far, by its own count.
+std::size_t BytesReadBy(pid_t pid) {
+  std::string io = ReadFile("/proc/" + std::to_string(pid) + "/io");
+  std::size_t at = io.find("rchar: ");
+  return at == std::string::npos ? 0 : std::stoul(io.substr(at + 7));
+}
+
+// Ctrl-C once the whole list is read, while its millions of words are
+// ordered and linked: acted on there, before any of the report is written.
+TEST(InterruptsE2E, CtrlCWhileALongListIsOrderedAndLinked) {
+  std::string words;
+  constexpr long kWords = 2000000;
+  for (long i = 0; i < kWords; ++i) words += std::to_string(10000000 + i * 7919 % kWords) + "\r\n";
+  ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", words);
+  ASSERT_TRUE(run.session->WaitUntil([&] { return BytesReadBy(run.session->pid()) >= words.size(); },
+                                     std::chrono::seconds(60)));
+  run.session->Type("\x03");
+  ExpectBreakDuringLoad(run);
+}
+
 // A list without end, in no order, from a FIFO, counted through the index
 // when the signal comes: the program stays one thread all along, and
 // Ctrl-C, an end and a fault sent from outside each end it with the

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "break_check.h"
+#include "tree_walk.h"
+
 namespace {
 constexpr std::size_t kInitialCapacity = 1024;
 }
@@ -58,6 +61,7 @@ void WordIndex::Place(const WordNode* nodes) {
   std::uint64_t hashed[kAhead];
   for (std::size_t step = 0; step < size_ + 2 * kAhead; ++step) {
     if (step < size_) __builtin_prefetch(&nodes[step]);
+    if (step % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
     if (step >= 2 * kAhead && step - 2 * kAhead < size_) {
       std::size_t node = step - 2 * kAhead;
       std::uint64_t hash = hashed[node % kAhead];

@@ -1,9 +1,12 @@
 #include "word_sort.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstddef>
+#include <iterator>
 #include <utility>
+
+#include "break_check.h"
+#include "tree_walk.h"
 
 namespace {
 
@@ -51,7 +54,8 @@ void InsertionSort(Sorted sorted, std::size_t count) {
 // Each level notes every node's digit as it counts them, and moving nodes
 // to their buckets follows those bytes: the chain of moves then waits on a
 // small array instead of on each node it carries, which in a large tree is
-// far off in memory. A level's frame holds two tables of 32-bit places (a
+// far off in memory. A big sort takes long enough that a Ctrl-Break must
+// be acted on while it runs. A level's frame holds two tables of 32-bit places (a
 // tree has fewer than 2^32 nodes), so that the deepest sort takes little
 // of the stack.
 void RadixSort(Sorted sorted, unsigned char* digits, std::size_t count, int digit) {
@@ -69,6 +73,7 @@ void RadixSort(Sorted sorted, unsigned char* digits, std::size_t count, int digi
     low = 255;
     high = 0;
     for (std::size_t i = 0; i < count; ++i) {
+      if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
       unsigned d = Digit(nodes[i].word, digit);
       digits[i] = static_cast<unsigned char>(d);
       ++end[d];
@@ -90,6 +95,7 @@ void RadixSort(Sorted sorted, unsigned char* digits, std::size_t count, int digi
   for (unsigned b = low; b <= high; ++b) {
     while (head[b] < end[b]) {
       std::size_t from = head[b];
+      if (from % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
       unsigned d = digits[from];
       if (d != b) {
         // Carry the node to its bucket, and the one found there to its

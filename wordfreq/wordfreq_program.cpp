@@ -70,7 +70,8 @@ void LoadWords(WordListFile& file, WordTree& root) {
 void PrintWords(const WordTree& root) {
   // Lines are composed a batch at a time; the nodes lie in word order, so
   // the walk of the links reads them from front to back.
-  LineBatch lines;
+  // Off the stack: a small stack must not fail in the report.
+  static LineBatch lines;
   int walked = root.WalkInOrder([&](const WordNode& node) {
     // The word, ten spaces, the count and CR LF: at most 10 + 10 + 20 + 2.
     char* const start = lines.Room(48);
