@@ -99,3 +99,45 @@ TEST(DeadlySignalsE2E, AnEndOrAStopDuringAWriteNeverSplitsAGlyph) {
 }
 
 }  // namespace
+
+namespace {
+
+// However small the stack, a run that overflows it still gives the
+// terminal back: its settings and autowrap as they were found.
+TEST(DeadlySignalsE2E, EveryStackLimitLeavesTheTerminalSound) {
+#ifdef CONSOLE_SANITIZE
+  GTEST_SKIP() << "a sanitizer build needs far more stack than these limits";
+#endif
+  std::string words;
+  for (int i = 0; i < 20000; ++i) words += std::to_string(100000 + i * 7919 % 20000) + "\r\n";
+  std::string records;
+  for (int i = 0; i < 20000; ++i) records += CustomerRecordBytes("n", static_cast<std::int16_t>(i * 7919 % 20000));
+  struct Program {
+    const char* path;
+    const char* file;
+    const std::string& data;
+  };
+  const Program kPrograms[] = {{WORDFREQ_PATH, "WORDS.DAT", words},
+                               {CUSTINDEX_PATH, "CUST.DAT", records}};
+  for (const Program& p : kPrograms) {
+    for (rlim_t kib = 16; kib <= 96; kib += 4) {
+      SCOPED_TRACE(std::string(p.path) + " with a stack of " + std::to_string(kib) + " KiB");
+      ProgramRun run(p.path, p.file, p.data,
+                     [&] {
+                       Launch launch = WithoutCoreDumps();
+                       launch.limits.emplace_back(RLIMIT_STACK, kib << 10);
+                       return launch;
+                     }());
+      PtySession& session = *run.session;
+      ASSERT_TRUE(session.WaitUntil([&] {
+        return session.Text().find(kQuestion) != std::string::npos ||
+               session.WaitForExit(std::chrono::milliseconds(0));
+      })) << session.Text();
+      if (session.Text().find(kQuestion) != std::string::npos) session.Type("n\r");
+      ASSERT_TRUE(session.WaitForExit()) << session.Text();
+      run.ExpectTerminalGivenBack();
+    }
+  }
+}
+
+}  // namespace
