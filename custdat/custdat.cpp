@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
   // A file size limit is a failed write to report, not a death that leaves
   // a temporary file behind.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Output into a pipe whose reader has gone ends the command silently by
+  // SIGPIPE, as the usual tools do, even when the caller ignored it.
+  std::signal(SIGPIPE, SIG_DFL);
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {

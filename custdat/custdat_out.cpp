@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "custdat_io.h"
+#include "temp_file_guard.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ std::optional<std::string> Replace(const std::string& out, const std::string& ta
                       ("." + path.filename().string() + ".XXXXXX"))
                          .string();
   std::string failure = "cannot write " + out;
-  int fd = mkstemp(temp.data());
+  TempFileGuard guard;
+  int fd = guard.Make(temp);
   if (fd < 0) return Reason("cannot make a new file beside " + target, errno);
   mode_t mode = 0;
   if (old != nullptr) {
@@ -115,9 +117,8 @@ std::optional<std::string> Replace(const std::string& out, const std::string& ta
   if (error == 0) error = WriteAll(fd, bytes);
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) error = guard.RenameTo(target);
   if (error == 0) return std::nullopt;
-  unlink(temp.c_str());
   return Reason(failure, error);
 }
 

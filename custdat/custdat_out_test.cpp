@@ -1,6 +1,12 @@
 // What custdat make does to what OUT names, and what it keeps when it fails.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -185,6 +191,92 @@ TEST(CustdatOutTest, AFullDeviceFailsEveryWrite) {
     EXPECT_EQ(run.err, "custdat: " + c.message + "\n");
   }
   EXPECT_TRUE(S_ISCHR(Lstat(full).st_mode));
+}
+
+}  // namespace
+
+namespace {
+
+// An INT, TERM or HUP while the new file is being written removes it and
+// ends custdat by that signal: the old file stays byte for byte, and
+// nothing else is left in the folder. The test stops custdat the moment
+// the new file appears (inotify tells it), so that the signal lands while
+// that file exists.
+TEST(CustdatOutTest, ASignalDuringTheWriteLeavesNoTemporaryFile) {
+  std::string list;
+  for (int i = 0; i < 300000; ++i) list += std::to_string(i % 60000 - 30000) + " NAME" + "\n";
+  ScopedTempDir inputs;
+  auto list_path = inputs.Write("list", list);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    bool caught_in_the_write = false;
+    for (int attempt = 0; attempt < 20 && !caught_in_the_write; ++attempt) {
+      ScopedTempDir dir;
+      auto out = dir.Write("OUT", kOld);
+      int watch = inotify_init1(IN_CLOEXEC);
+      ASSERT_GE(watch, 0);
+      ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        int in = open(list_path.c_str(), O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
+        execl(CUSTDAT_PATH, CUSTDAT_PATH, "make", "OUT", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      alignas(inotify_event) char events[4096];
+      pollfd ready{watch, POLLIN, 0};
+      bool created = poll(&ready, 1, 10000) == 1 && read(watch, events, sizeof events) > 0;
+      kill(pid, SIGSTOP);
+      close(watch);
+      std::vector<std::string> entries = Entries(dir.path());
+      caught_in_the_write = created && entries.size() == 2;
+      kill(pid, sig);
+      kill(pid, SIGCONT);
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      if (!caught_in_the_write) continue;  // the write was over first: once more
+      ASSERT_TRUE(WIFSIGNALED(status)) << std::hex << status;
+      EXPECT_EQ(WTERMSIG(status), sig);
+      EXPECT_EQ(Slurp(out), kOld);
+      EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"OUT"});
+    }
+    EXPECT_TRUE(caught_in_the_write) << "custdat was never stopped while it wrote";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// show into a pipe whose reader has gone ends silently by SIGPIPE, as the
+// usual tools do, also when the caller ignores SIGPIPE.
+TEST(CustdatOutTest, ShowIntoAClosedPipeEndsBySigpipe) {
+  ScopedTempDir dir;
+  dir.Write("CUST.DAT", kRecords);
+  for (const char* form : {"show", "--list"}) {
+    SCOPED_TRACE(form);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      signal(SIGPIPE, SIG_IGN);
+      if (dup2(ends[1], 1) < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
+      if (std::string(form) == "show") {
+        execl(CUSTDAT_PATH, CUSTDAT_PATH, "show", "CUST.DAT", static_cast<char*>(nullptr));
+      } else {
+        execl(CUSTDAT_PATH, CUSTDAT_PATH, "show", "--list", "CUST.DAT", static_cast<char*>(nullptr));
+      }
+      _exit(127);
+    }
+    close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << std::hex << status;
+    EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+  }
 }
 
 }  // namespace

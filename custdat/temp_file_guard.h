@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+/// A new file under a temporary name that an INT, TERM or HUP must not
+/// leave behind: while it is guarded, such a signal removes it and then
+/// ends the process by that signal, as it would have ended anyway.
+/// One at a time; the guarded name must stay as it is while guarded.
+class TempFileGuard {
+ public:
+  /// Makes the file from template_path (ending in XXXXXX, which becomes
+  /// its name) and guards it. Returns its descriptor, or -1 with errno set.
+  int Make(std::string& template_path);
+  /// Renames the file to target and stops guarding it; 0 or the errno.
+  int RenameTo(const std::string& target);
+  /// Removes the file, if it is still there, and stops guarding it.
+  ~TempFileGuard();
+
+ private:
+  bool made_ = false;
+  std::string path_;
+};
