@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr Location kStackOverflowAt{0x3000, 0x00E0};
 constexpr Location kUncaughtAt{0x3000, 0x00F0};
 
 void (*g_release)() = nullptr;
@@ -54,6 +55,13 @@ void FailureStop(int code, Location where) {
   // carries the code all the same.
   WriteAll(STDOUT_FILENO, {report, size});
   std::_Exit(code & 0xFF);
+}
+
+void StackOverflowStop() {
+  char report[kFailureReportSize];
+  std::size_t size = FormatFailureReport(io_status::kNoStack, kStackOverflowAt, report);
+  WriteAll(STDOUT_FILENO, {report, size});
+  _exit(io_status::kNoStack);
 }
 
 std::size_t FormatFailureReport(int code, Location where, char (&out)[kFailureReportSize]) {

@@ -25,6 +25,12 @@ void CheckIo(int status, Location where);
 /// standard output and exits with the code modulo 256.
 [[noreturn]] void FailureStop(int code, Location where);
 
+/// The stop for a fault that ran out of stack, from its signal handler once
+/// the terminal is given back: writes the no-stack-room report at the
+/// stack's own location and ends with that code. Runs no release, since
+/// the console's state may be halfway through a change; async-signal-safe.
+[[noreturn]] void StackOverflowStop();
+
 /// What FailureStop and StopOnUncaughtException run before they end the
 /// process; the console registers its release when it attaches. A stop
 /// can come while another is under way, so a release must do nothing on

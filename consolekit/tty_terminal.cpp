@@ -19,7 +19,9 @@
 //   terminal back, then ends it by that signal.
 //   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS
 //                   faults: the same, on a stack of their own, so that even
-//                   an overflowed stack gives the terminal back.
+//                   an overflowed stack gives the terminal back; a fault in
+//                   the stack's reach is the no-stack-room stop (202). No
+//                   mask ever holds a fault.
 //   SIGTSTP, SIGTTIN, SIGTTOU
 //                   give the terminal back before stopping; raw mode again
 //                   when the process continues.
@@ -47,7 +49,9 @@
 #include <ctime>
 
 #include "break_flag.h"
+#include "failure.h"
 #include "sequence_boundary.h"
+#include "stack_bounds.h"
 #include "write_all.h"
 
 namespace {
@@ -68,8 +72,9 @@ volatile std::sig_atomic_t g_sending = 0;
 volatile std::sig_atomic_t g_end_signal = 0;
 volatile std::sig_atomic_t g_stop_signal = 0;
 
-// The fault handlers' own stack.
+// The fault handlers' own stack, and where the main stack may reach.
 alignas(16) char g_fault_stack[32 * 1024];
+StackBounds g_stack;
 
 constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
@@ -187,8 +192,15 @@ void OnEnd(int sig) {
   EndBy(sig);
 }
 
-// Never put off: returning would run the faulting instruction again.
-void OnFault(int sig) { EndBy(sig); }
+// Never put off: returning would run the faulting instruction again. A
+// fault that ran out of stack is the no-stack-room stop.
+void OnFault(int sig, siginfo_t* info, void*) {
+  if (sig == SIGSEGV && IsStackOverflow(g_stack, reinterpret_cast<std::uintptr_t>(info->si_addr))) {
+    LeaveRaw();
+    StackOverflowStop();
+  }
+  EndBy(sig);
+}
 
 void OnStop(int sig);
 
@@ -233,7 +245,12 @@ void InstallEndHandlers() {
   own.ss_sp = g_fault_stack;
   own.ss_size = sizeof g_fault_stack;
   sigaltstack(&own, nullptr);
-  for (int sig : kFaults) Install(sig, OnFault, true, SA_ONSTACK);
+  g_stack = ReadStackBounds();
+  struct sigaction fault {};
+  fault.sa_sigaction = OnFault;
+  fault.sa_mask = AllButFaults();
+  fault.sa_flags = SA_ONSTACK | SA_SIGINFO;
+  for (int sig : kFaults) sigaction(sig, &fault, nullptr);
 }
 
 // Send was told of an end or a stop after sent bytes went out: finishes

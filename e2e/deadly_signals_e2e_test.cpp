@@ -102,8 +102,9 @@ TEST(DeadlySignalsE2E, AnEndOrAStopDuringAWriteNeverSplitsAGlyph) {
 
 namespace {
 
-// However small the stack, a run that overflows it still gives the
-// terminal back: its settings and autowrap as they were found.
+// However small the stack, a run that overflows it stops with the
+// no-stack-room code and its report, and gives the terminal back: its
+// settings and autowrap as they were found.
 TEST(DeadlySignalsE2E, EveryStackLimitLeavesTheTerminalSound) {
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "a sanitizer build needs far more stack than these limits";
@@ -119,8 +120,9 @@ TEST(DeadlySignalsE2E, EveryStackLimitLeavesTheTerminalSound) {
   };
   const Program kPrograms[] = {{WORDFREQ_PATH, "WORDS.DAT", words},
                                {CUSTINDEX_PATH, "CUST.DAT", records}};
+  int listed = 0, stopped = 0;
   for (const Program& p : kPrograms) {
-    for (rlim_t kib = 16; kib <= 96; kib += 4) {
+    for (rlim_t kib = 16; kib <= 96; kib += 2) {
       SCOPED_TRACE(std::string(p.path) + " with a stack of " + std::to_string(kib) + " KiB");
       ProgramRun run(p.path, p.file, p.data,
                      [&] {
@@ -133,11 +135,20 @@ TEST(DeadlySignalsE2E, EveryStackLimitLeavesTheTerminalSound) {
         return session.Text().find(kQuestion) != std::string::npos ||
                session.WaitForExit(std::chrono::milliseconds(0));
       })) << session.Text();
-      if (session.Text().find(kQuestion) != std::string::npos) session.Type("n\r");
-      ASSERT_TRUE(session.WaitForExit()) << session.Text();
-      run.ExpectTerminalGivenBack();
+      if (session.Text().find(kQuestion) != std::string::npos) {
+        ++listed;
+        session.Type("n\r");
+        run.ExpectExitWithTerminalGivenBack(0);
+      } else {
+        ++stopped;
+        run.ExpectExitWithTerminalGivenBack(202);
+        EXPECT_EQ(run.Stdout(), "Runtime error 202 at 3000:00E0.\n");
+      }
     }
   }
+  // The sweep saw both ends.
+  EXPECT_GT(listed, 0);
+  EXPECT_GT(stopped, 0);
 }
 
 }  // namespace
