@@ -77,44 +77,46 @@ char StateOf(pid_t pid) {
   return name_end != std::string::npos && name_end + 2 < all.size() ? all[name_end + 2] : 0;
 }
 
-volatile sig_atomic_t g_foreground_asked = 0;
-void OnForegroundAsked(int) { g_foreground_asked = 1; }
-
 // In the forked child: starts the program in a process group of its own,
 // in the foreground unless asked otherwise, waits for it as a shell does
-// (SIGUSR1 is its "fg"), and ends as it ended.
+// (SIGUSR1 is its "fg"), and ends as it ended. The shell takes its signals
+// one at a time with sigwaitinfo, both held all along: an "fg" that comes
+// while the shell is between two waits is never lost.
 void RunAsJob(bool in_background) {
   signal(SIGTTOU, SIG_IGN);
-  struct sigaction fg {};
-  fg.sa_handler = OnForegroundAsked;
-  sigaction(SIGUSR1, &fg, nullptr);  // no SA_RESTART: the wait wakes
+  sigset_t taken, old;
+  sigemptyset(&taken);
+  sigaddset(&taken, SIGUSR1);
+  sigaddset(&taken, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &taken, &old);
   pid_t job = fork();
   if (job < 0) ChildFails("fork");
   if (job == 0) {
     setpgid(0, 0);
     if (!in_background) tcsetpgrp(STDIN_FILENO, getpid());
     signal(SIGTTOU, SIG_DFL);
-    signal(SIGUSR1, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     return;  // goes on to exec the program
   }
   setpgid(job, job);
   if (!in_background) tcsetpgrp(STDIN_FILENO, job);
   for (;;) {
-    int status;
-    if (waitpid(job, &status, WUNTRACED | WCONTINUED) < 0) {
-      if (errno != EINTR) _exit(127);
-      if (g_foreground_asked) {
-        g_foreground_asked = 0;
-        tcsetpgrp(STDIN_FILENO, job);
-        kill(-job, SIGCONT);
-      }
+    siginfo_t info{};
+    if (sigwaitinfo(&taken, &info) < 0) continue;
+    if (info.si_signo == SIGUSR1) {
+      tcsetpgrp(STDIN_FILENO, job);
+      kill(-job, SIGCONT);
       continue;
     }
-    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) {
-      signal(WTERMSIG(status), SIG_DFL);
-      raise(WTERMSIG(status));
-      _exit(128 + WTERMSIG(status));
+    int status;
+    while (waitpid(job, &status, WNOHANG | WUNTRACED | WCONTINUED) > 0) {
+      if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+      if (WIFSIGNALED(status)) {
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+        _exit(128 + WTERMSIG(status));
+      }
     }
   }
 }
