@@ -78,9 +78,10 @@ Run RunInPty(const std::vector<std::string>& argv, const fs::path& dir) {
     if (n <= 0) break;  // EIO once the program is gone
     if (!answered) {
       run.output.append(buffer.data(), static_cast<std::size_t>(n));
-      std::size_t at = run.output.find(kQuestion, run.output.size() > static_cast<std::size_t>(n) + 40
-                                                       ? run.output.size() - n - 40
-                                                       : 0);
+      std::size_t at =
+          run.output.find(kQuestion, run.output.size() > static_cast<std::size_t>(n) + 40
+                                         ? run.output.size() - static_cast<std::size_t>(n) - 40
+                                         : 0);
       if (at != std::string::npos) {
         run.output.resize(at + sizeof kQuestion - 1);
         answered = true;
@@ -242,7 +243,8 @@ int main(int argc, char** argv) {
     if (has_peer) std::snprintf(peer_cells, sizeof peer_cells, "%.3f | %.2f", m.peer.median, m.to_peer.median);
     std::printf("| %s | %s | %.3f | %.3f-%.3f | %s | %.3f | %.2f (%.2f-%.2f) | %.1f |\n", input.c_str(),
                 program, m.program.median, m.program.low, m.program.high, peer_cells, m.floor.median,
-                m.to_floor.median, m.to_floor.low, m.to_floor.high, m.peak_kib / 1024.0);
+                m.to_floor.median, m.to_floor.low, m.to_floor.high,
+                static_cast<double>(m.peak_kib) / 1024.0);
   };
   std::vector<std::string> verdicts;
   auto goal = [&verdicts](const std::string& what, double value, const char* of, double most) {
@@ -269,7 +271,8 @@ int main(int argc, char** argv) {
   goal("wordfreq, 1M distinct", m1.to_floor.median, " of the cat floor", 2.0);
   {
     double limit_mib = (40.0 * 1000000 + 8.0 * 1024 * 1024) / (1024 * 1024);
-    goal("wordfreq peak memory, 1M distinct words", m1.peak_kib / 1024.0, " MiB", limit_mib);
+    goal("wordfreq peak memory, 1M distinct words", static_cast<double>(m1.peak_kib) / 1024.0,
+         " MiB", limit_mib);
   }
   for (const char* name : {"cust_random", "cust_sorted"}) {
     Paired m = RunPaired(runs, {custindex}, nullptr, root / name);

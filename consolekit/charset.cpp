@@ -77,7 +77,7 @@ std::int16_t DecodeOne(Converter& from_set, unsigned char byte) {
 TerminalCharset Ascii() {
   TerminalCharset charset;
   charset.utf8 = false;
-  for (int byte = 0; byte < 256; ++byte) {
+  for (std::size_t byte = 0; byte < 256; ++byte) {
     char32_t cp = kCp437CodePoints[byte];
     char shown = cp >= 0x20 && cp < 0x7F ? static_cast<char>(cp)
                                          : StandInFor(static_cast<unsigned char>(byte));
@@ -104,13 +104,13 @@ TerminalCharset CharsetNamed(std::string_view codeset) {
 
   TerminalCharset charset;
   charset.utf8 = false;
-  for (int byte = 0; byte < 256; ++byte) {
+  for (std::size_t byte = 0; byte < 256; ++byte) {
     int own = EncodeOne(to_set, kCp437CodePoints[byte]);
     charset.glyphs[byte] = SingleByte(own >= 0 ? static_cast<char>(own)
                                                : StandInFor(static_cast<unsigned char>(byte)));
   }
   charset.typed.fill(-1);
-  for (int byte = 0x80; byte < 256; ++byte)
+  for (std::size_t byte = 0x80; byte < 256; ++byte)
     charset.typed[byte] = DecodeOne(from_set, static_cast<unsigned char>(byte));
   return charset;
 }

@@ -37,7 +37,7 @@ constexpr GlyphBytes Utf8Glyph(char32_t cp) {
 
 constexpr GlyphTable BuildGlyphs() {
   GlyphTable table{};
-  for (int i = 0; i < 256; ++i) table[i] = Utf8Glyph(kCp437CodePoints[i]);
+  for (std::size_t i = 0; i < 256; ++i) table[i] = Utf8Glyph(kCp437CodePoints[i]);
   return table;
 }
 

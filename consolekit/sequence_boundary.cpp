@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr unsigned char kEscape = 0x1B;
+constexpr unsigned char kEsc = 0x1B;
 
 enum class State { kGround, kEscape, kControlSequence };
 
 State Next(State state, unsigned char byte) {
   switch (state) {
     case State::kGround:
-      return byte == kEscape ? State::kEscape : State::kGround;
+      return byte == kEsc ? State::kEscape : State::kGround;
     case State::kEscape:
       if (byte == '[') return State::kControlSequence;
       // Intermediates go on; a final byte, or anything else, ends it.
@@ -34,7 +34,7 @@ std::size_t NextSequenceBoundary(std::string_view bytes, std::size_t cut) {
   // boundary deep in a long write costs little.
   for (std::size_t i = 0; i < cut;) {
     if (state == State::kGround) {
-      const void* escape = std::memchr(bytes.data() + i, kEscape, cut - i);
+      const void* escape = std::memchr(bytes.data() + i, kEsc, cut - i);
       if (escape == nullptr) break;
       i = static_cast<std::size_t>(static_cast<const char*>(escape) - bytes.data());
     }

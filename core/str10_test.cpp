@@ -40,8 +40,9 @@ TEST(Str10Test, HashSpreadsOverTheLowBits) {
   auto expect_spread = [](const std::vector<Str10>& texts, std::size_t slots) {
     std::vector<bool> filled(slots);
     for (const Str10& t : texts) filled[t.Hash() & (slots - 1)] = true;
-    double share = static_cast<double>(std::count(filled.begin(), filled.end(), true)) / slots;
-    double random = 1 - std::exp(-static_cast<double>(texts.size()) / slots);
+    double share = static_cast<double>(std::count(filled.begin(), filled.end(), true)) /
+                   static_cast<double>(slots);
+    double random = 1 - std::exp(-static_cast<double>(texts.size()) / static_cast<double>(slots));
     EXPECT_GT(share, 0.95 * random);
   };
   std::vector<Str10> first_two, last_two, lengths;

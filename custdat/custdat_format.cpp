@@ -36,8 +36,8 @@ bool NeedsEscape(unsigned char byte) {
 // prints reads back; the escaped bytes are left to \xHH.
 int NameByteFor(char32_t code_point) {
   int byte = ByteForCodePoint(code_point);
-  for (int b = 1; byte < 0 && b < 32; ++b) {
-    if (!NeedsEscape(static_cast<unsigned char>(b)) && kCp437CodePoints[b] == code_point) byte = b;
+  for (unsigned char b = 1; byte < 0 && b < 32; ++b) {
+    if (!NeedsEscape(b) && kCp437CodePoints[b] == code_point) byte = b;
   }
   return byte;
 }

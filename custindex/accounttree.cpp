@@ -16,7 +16,7 @@ InsertOutcome AccountTree::InsertAccount(const CustomerRecord& record, std::int6
   std::uint32_t node = nodes_.Allocate();
   if (node == kNoNode) return InsertOutcome::kNoMemory;
   nodes_[node] = AccountNode{recordNumber, kNoNode, kNoNode, record.account};
-  by_slot_[slot] = node;
+  by_slot_[static_cast<std::size_t>(slot)] = node;
   present_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
   return InsertOutcome::kIndexed;
 }
@@ -32,7 +32,8 @@ int AccountTree::Build() {
   std::uint32_t* arrivals = by_slot_.get();
   for (int word = 0; word < kWords; ++word) {
     for (std::uint64_t bits = present_[word]; bits != 0; bits &= bits - 1) {
-      std::uint32_t arrival = by_slot_[(word << 6) + std::countr_zero(bits)];
+      std::uint32_t arrival =
+          by_slot_[static_cast<std::size_t>((word << 6) + std::countr_zero(bits))];
       std::uint32_t at = ordered.Allocate();
       ordered[at] = nodes_[arrival];
       arrivals[at] = arrival;

@@ -60,9 +60,9 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
     }
     std::int64_t block_end = block_start_ + static_cast<std::int64_t>(block_size_);
     if (at >= block_start_ && at < block_end) {
-      std::size_t offset = static_cast<std::size_t>(at - block_start_);
-      std::size_t take = std::min(kCustomerRecordSize - got, block_size_ - offset);
-      std::memcpy(bytes + got, block_ + offset, take);
+      std::size_t in_block = static_cast<std::size_t>(at - block_start_);
+      std::size_t take = std::min(kCustomerRecordSize - got, block_size_ - in_block);
+      std::memcpy(bytes + got, block_ + in_block, take);
       got += take;
       continue;
     }

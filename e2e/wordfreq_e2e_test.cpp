@@ -203,7 +203,8 @@ TEST(WordfreqE2E, WithoutAControllingTerminalSaysSoAndEnds) {
   close(err[1]);
   std::string message;
   char buffer[256];
-  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<std::size_t>(n));
   close(err[0]);
   int status;
   waitpid(pid, &status, 0);

@@ -153,9 +153,12 @@ std::size_t WordListFile::LineEndOrDataEnd() const {
   const unsigned char* start = buffer_ + next_;
   std::size_t size = filled_ - next_;
   const void* cr = std::memchr(start, kCarriageReturn, size);
-  std::size_t until = cr == nullptr ? size : static_cast<const unsigned char*>(cr) - start;
+  std::size_t until = cr == nullptr
+                          ? size
+                          : static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - start);
   const void* end = std::memchr(start, kEndOfData, until);
-  if (end != nullptr) until = static_cast<const unsigned char*>(end) - start;
+  if (end != nullptr)
+    until = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - start);
   return next_ + until;
 }
 

@@ -104,7 +104,7 @@ TEST(WordListTest, LineEndsAtTheEndOfARead) {
       bytes += std::string(cr_at - bytes.size(), 'z') + "\r" + next + "last\r\n";
       SCOPED_TRACE("CR at " + std::to_string(cr_at) + " then " + next);
       std::vector<std::string> single = ReadAll(bytes);
-      for (std::size_t batch : {1, 64}) EXPECT_EQ(ReadAll(bytes, batch), single) << batch;
+      for (std::size_t batch : {1u, 64u}) EXPECT_EQ(ReadAll(bytes, batch), single) << batch;
     }
   }
 }
@@ -128,7 +128,7 @@ TEST(WordListTest, BatchesReadWhatSingleLinesRead) {
     }
     SCOPED_TRACE("list " + std::to_string(list));
     std::vector<std::string> single = ReadAll(bytes);
-    for (std::size_t batch : {1, 64}) EXPECT_EQ(ReadAll(bytes, batch), single) << batch;
+    for (std::size_t batch : {1u, 64u}) EXPECT_EQ(ReadAll(bytes, batch), single) << batch;
   }
 }
 

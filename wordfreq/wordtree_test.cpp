@@ -17,7 +17,7 @@ namespace {
 // The textbook recursive insertion, to compare shapes with.
 struct PlainNode {
   Str10 word;
-  long count = 1;
+  std::uint64_t count = 1;
   std::unique_ptr<PlainNode> left, right;
 };
 
@@ -225,7 +225,7 @@ TEST(WordTreeTest, ANewWordWithoutRoomFailsAloneAndTheWordsBeforeItStay) {
 // failure exactly for each new word beyond the room.
 TEST(WordTreeTest, RoomRunningOutKeepsTheTreeOfThePlainDescent) {
   for (const auto& [name, order] : Orders()) {
-    for (std::size_t most_words : {1, 15, 16, 17, 100, 333}) {
+    for (std::size_t most_words : {1u, 15u, 16u, 17u, 100u, 333u}) {
       SCOPED_TRACE(std::string(name) + ", room for " + std::to_string(most_words));
       WordTree tree(most_words);
       std::unique_ptr<PlainNode> plain;
@@ -247,8 +247,8 @@ TEST(WordTreeTest, RoomRunningOutKeepsTheTreeOfThePlainDescent) {
 // room, and the tree holds exactly the words before it.
 TEST(WordTreeTest, RoomRunningOutInABatchStopsAtTheWordWithoutRoom) {
   for (const auto& [name, order] : Orders()) {
-    for (std::size_t most_words : {0, 1, 63, 64, 65, 333}) {
-      for (std::size_t batch : {1, 5, 64}) {
+    for (std::size_t most_words : {0u, 1u, 63u, 64u, 65u, 333u}) {
+      for (std::size_t batch : {1u, 5u, 64u}) {
         SCOPED_TRACE(std::string(name) + ", room for " + std::to_string(most_words) + ", batch " +
                      std::to_string(batch));
         std::unique_ptr<PlainNode> plain;
