@@ -3,7 +3,8 @@
 # and runs every test.
 #   scripts/test.sh              the normal build, in build/test (preset "test")
 #   scripts/test.sh --sanitize   AddressSanitizer and UndefinedBehaviorSanitizer, in build/asan
-# Both build with warnings as errors.
+#   scripts/test.sh --clang      the normal build with clang++ (and libstdc++), in build/clang
+# All build with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,8 +12,9 @@ preset=test
 case "${1:-}" in
   "") ;;
   --sanitize) preset=asan ;;
+  --clang) preset=clang ;;
   *)
-    echo "usage: scripts/test.sh [--sanitize]" >&2
+    echo "usage: scripts/test.sh [--sanitize | --clang]" >&2
     exit 2
     ;;
 esac
@@ -20,6 +22,7 @@ esac
 need=()
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
 command -v g++ >/dev/null 2>&1 || need+=(g++)
+if [ "$preset" = clang ]; then command -v clang++ >/dev/null 2>&1 || need+=(clang); fi
 command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/vterm.h ] || need+=(libvterm-dev)
