@@ -123,8 +123,8 @@ struct Paired {
   std::string output;
 };
 
-Paired RunPaired(int rounds, const std::vector<std::string>& argv, const std::vector<std::string>* peer,
-                 const fs::path& dir) {
+Paired RunPaired(int rounds, const std::vector<std::string>& argv,
+                 const std::vector<std::string>* peer, const fs::path& dir) {
   Paired p;
   Run first = RunInPty(argv, dir);  // also warms the file cache
   p.output = first.output;
@@ -222,8 +222,19 @@ int main(int argc, char** argv) {
   auto write_customers = [&](const fs::path& path) {
     std::string bytes;
     for (int a : accounts) {
-      char record[13] = {5, 'N', 'A', 'M', 'E', 'S', 0, 0, 0, 0, 0,
-                         static_cast<char>(a & 0xFF), static_cast<char>((a >> 8) & 0xFF)};
+      char record[13] = {5,
+                         'N',
+                         'A',
+                         'M',
+                         'E',
+                         'S',
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         static_cast<char>(a & 0xFF),
+                         static_cast<char>((a >> 8) & 0xFF)};
       bytes.append(record, 13);
     }
     std::ofstream(path, std::ios::binary) << bytes;
@@ -235,22 +246,24 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string> kSortUniq = {"sh", "-c", "LC_ALL=C sort WORDS.DAT | uniq -c"};
 
-  std::printf("| input | program | median s | spread s | sort \\| uniq -c s | ratio | cat floor s | ratio "
-              "(spread) | peak MiB |\n");
+  std::printf(
+      "| input | program | median s | spread s | sort \\| uniq -c s | ratio | cat floor s | ratio "
+      "(spread) | peak MiB |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|\n");
   auto row = [](const std::string& input, const char* program, const Paired& m, bool has_peer) {
     char peer_cells[64] = "- | -";
-    if (has_peer) std::snprintf(peer_cells, sizeof peer_cells, "%.3f | %.2f", m.peer.median, m.to_peer.median);
-    std::printf("| %s | %s | %.3f | %.3f-%.3f | %s | %.3f | %.2f (%.2f-%.2f) | %.1f |\n", input.c_str(),
-                program, m.program.median, m.program.low, m.program.high, peer_cells, m.floor.median,
-                m.to_floor.median, m.to_floor.low, m.to_floor.high,
+    if (has_peer)
+      std::snprintf(peer_cells, sizeof peer_cells, "%.3f | %.2f", m.peer.median, m.to_peer.median);
+    std::printf("| %s | %s | %.3f | %.3f-%.3f | %s | %.3f | %.2f (%.2f-%.2f) | %.1f |\n",
+                input.c_str(), program, m.program.median, m.program.low, m.program.high, peer_cells,
+                m.floor.median, m.to_floor.median, m.to_floor.low, m.to_floor.high,
                 static_cast<double>(m.peak_kib) / 1024.0);
   };
   std::vector<std::string> verdicts;
   auto goal = [&verdicts](const std::string& what, double value, const char* of, double most) {
     char line[240];
-    std::snprintf(line, sizeof line, "%s: %.2f%s (goal at most %.2f): %s", what.c_str(), value, of, most,
-                  Verdict(value <= most));
+    std::snprintf(line, sizeof line, "%s: %.2f%s (goal at most %.2f): %s", what.c_str(), value, of,
+                  most, Verdict(value <= most));
     verdicts.push_back(line);
   };
 
@@ -258,8 +271,10 @@ int main(int argc, char** argv) {
     Paired m = RunPaired(runs, {wordfreq}, &kSortUniq, root / name);
     row(std::string("1M lines / 100k words, ") + name, "wordfreq", m, true);
     bool random_order = std::string(name) == "random";
-    goal(std::string("wordfreq, ") + name, m.to_peer.median, " of sort | uniq -c", random_order ? 0.5 : 0.25);
-    goal(std::string("wordfreq, ") + name, m.to_floor.median, " of the cat floor", random_order ? 2.0 : 1.5);
+    goal(std::string("wordfreq, ") + name, m.to_peer.median, " of sort | uniq -c",
+         random_order ? 0.5 : 0.25);
+    goal(std::string("wordfreq, ") + name, m.to_floor.median, " of the cat floor",
+         random_order ? 2.0 : 1.5);
   }
   Paired g100 = RunPaired(runs, {wordfreq}, nullptr, root / "sorted100k");
   Paired g200 = RunPaired(runs, {wordfreq}, nullptr, root / "sorted200k");

@@ -11,21 +11,22 @@ namespace {
 // One stand-in per byte, a row of 16 per line: the bytes 32 to 126 are
 // themselves, and every other one is the closest printable ASCII.
 constexpr char kStandIns[] =
-    " ********o******"  // 00  smileys, card suits, dots, notes, sun
-    "><|!PS-|^v><L-^v"  // 10  pointers, arrows, pilcrow, section
+    " ********o******"   // 00  smileys, card suits, dots, notes, sun
+    "><|!PS-|^v><L-^v"   // 10  pointers, arrows, pilcrow, section
     " !\"#$%&'()*+,-./"  // 20
-    "0123456789:;<=>?"  // 30
-    "@ABCDEFGHIJKLMNO"  // 40
+    "0123456789:;<=>?"   // 30
+    "@ABCDEFGHIJKLMNO"   // 40
     "PQRSTUVWXYZ[\\]^_"  // 50
-    "`abcdefghijklmno"  // 60
-    "pqrstuvwxyz{|}~^"  // 70  the house is a caret
-    "CueaaaaceeeiiiAA"  // 80  accented letters
-    "EaAooouuyOUcLYPf"  // 90  letters, currency
-    "aiounNao?--?" "?!<>"  // A0  letters, inverted marks, fractions, guillemets
-    "###|++++++|+++++"  // B0  shades, box drawing
-    "++++-++++++++-++"  // C0
-    "+++++++++++#####"  // D0  box drawing, blocks
-    "aBGpSsutFOOd8fen"  // E0  Greek letters, infinity
+    "`abcdefghijklmno"   // 60
+    "pqrstuvwxyz{|}~^"   // 70  the house is a caret
+    "CueaaaaceeeiiiAA"   // 80  accented letters
+    "EaAooouuyOUcLYPf"   // 90  letters, currency
+    "aiounNao?--?"
+    "?!<>"               // A0  letters, inverted marks, fractions, guillemets
+    "###|++++++|+++++"   // B0  shades, box drawing
+    "++++-++++++++-++"   // C0
+    "+++++++++++#####"   // D0  box drawing, blocks
+    "aBGpSsutFOOd8fen"   // E0  Greek letters, infinity
     "=+><()/~o..vn2# ";  // F0  mathematics, square, no-break space
 static_assert(sizeof kStandIns == 257);
 

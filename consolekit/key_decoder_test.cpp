@@ -1,9 +1,9 @@
 #include "key_decoder.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,12 +18,24 @@ std::string Decode(std::string_view bytes, const TerminalCharset& charset = Utf8
       case KeyAction::kCharacter:
         keys += "C" + std::to_string(key->byte) + " ";
         break;
-      case KeyAction::kEraseLast: keys += "B "; break;
-      case KeyAction::kEraseAll: keys += "E "; break;
-      case KeyAction::kRecallOne: keys += "D "; break;
-      case KeyAction::kRecallRest: keys += "F "; break;
-      case KeyAction::kEnter: keys += "R "; break;
-      case KeyAction::kIgnored: keys += "- "; break;
+      case KeyAction::kEraseLast:
+        keys += "B ";
+        break;
+      case KeyAction::kEraseAll:
+        keys += "E ";
+        break;
+      case KeyAction::kRecallOne:
+        keys += "D ";
+        break;
+      case KeyAction::kRecallRest:
+        keys += "F ";
+        break;
+      case KeyAction::kEnter:
+        keys += "R ";
+        break;
+      case KeyAction::kIgnored:
+        keys += "- ";
+        break;
     }
   };
   for (char c : bytes) {

@@ -29,7 +29,8 @@ class OutputBuffer {
   /// Nanoseconds on a monotonic clock.
   using Clock = long (*)();
 
-  explicit OutputBuffer(Terminal& terminal, Clock now = CoarseNow) : terminal_(terminal), now_(now) {}
+  explicit OutputBuffer(Terminal& terminal, Clock now = CoarseNow)
+      : terminal_(terminal), now_(now) {}
 
   void Append(std::string_view bytes) {
     if (bytes.size() > kCapacity) {
@@ -82,7 +83,7 @@ class OutputBuffer {
   Terminal& terminal_;
   Clock now_;
   long oldest_ns_ = 0;
-  std::size_t start_ = 0;    // data_[start_, size_) waits; before it, the terminal took
+  std::size_t start_ = 0;  // data_[start_, size_) waits; before it, the terminal took
   std::size_t size_ = 0;
   std::size_t offered_ = 0;  // size_ at the last offer
   char data_[kCapacity];

@@ -1,10 +1,10 @@
 #include "output_buffer.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "fake_terminal.h"
 
@@ -27,7 +27,7 @@ TEST(OutputBufferTest, BytesWaitAtMostTenMillisecondsPastAWrite) {
   g_now += 1;
   out.FlushIfStale();
   EXPECT_EQ(terminal.sent, "ab");  // now it is: everything goes, in order
-  out.Append("c");                  // a new oldest byte starts the wait again
+  out.Append("c");                 // a new oldest byte starts the wait again
   out.FlushIfStale();
   EXPECT_EQ(terminal.sent, "ab");
 }

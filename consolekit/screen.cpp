@@ -17,8 +17,8 @@ constexpr unsigned char kLineFeedByte = 10;
 constexpr unsigned char kCarriageReturnByte = 13;
 
 bool IsActing(unsigned char byte) {
-  constexpr unsigned kActing = 1u << kBellByte | 1u << kBackspaceByte | 1u << kLineFeedByte |
-                               1u << kCarriageReturnByte;
+  constexpr unsigned kActing =
+      1u << kBellByte | 1u << kBackspaceByte | 1u << kLineFeedByte | 1u << kCarriageReturnByte;
   return byte < 32 && ((kActing >> byte) & 1) != 0;
 }
 

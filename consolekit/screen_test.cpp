@@ -1,16 +1,17 @@
 #include "screen.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "fake_terminal.h"
 
 namespace {
 
 struct ScreenFixture {
-  explicit ScreenFixture(ScreenSize size = {10, 3}) : terminal(size), out(terminal), screen(out, size) {
+  explicit ScreenFixture(ScreenSize size = {10, 3})
+      : terminal(size), out(terminal), screen(out, size) {
     screen.Clear();
     out.Flush();
     terminal.sent.clear();
@@ -46,12 +47,13 @@ TEST(ScreenTest, BytesBecomeTerminalBytes) {
       {"line feed keeps the column", "ab\ncd", "ab\ncd", 4, 1},
       {"line end", "ab\r\n", "ab\r\n", 0, 1},
       {"last column wraps at once", "0123456789", "0123456789\r\n", 0, 1},
-      {"full line then line end is an empty line", "0123456789\r\n",
-       "0123456789\r\n\r\n", 0, 2},
-      {"long text wraps twice", "0123456789abcdefghijXY",
-       "0123456789\r\nabcdefghij\r\nXY", 2, 2},
+      {"full line then line end is an empty line", "0123456789\r\n", "0123456789\r\n\r\n", 0, 2},
+      {"long text wraps twice", "0123456789abcdefghijXY", "0123456789\r\nabcdefghij\r\nXY", 2, 2},
       {"bottom row scrolls and stays", "\n\n\n\nx", "\n\n\n\nx", 1, 2},
-      {"text and glyphs share a row", "01234\x82" "6789ab", "01234é6789\r\nab", 2, 1},
+      {"text and glyphs share a row",
+       "01234\x82"
+       "6789ab",
+       "01234é6789\r\nab", 2, 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -113,7 +115,8 @@ TEST(ScreenTest, WritingAtOnceMatchesWritingByteByByte) {
     SCOPED_TRACE(c.name);
     // Every byte once inside a run of plain text, then a random mix.
     std::string text;
-    for (int byte = 0; byte < 256; ++byte) text += std::string("abcdefghi") + static_cast<char>(byte);
+    for (int byte = 0; byte < 256; ++byte)
+      text += std::string("abcdefghi") + static_cast<char>(byte);
     std::uint32_t state = 12345;
     for (int i = 0; i < 20000; ++i) {
       state = state * 1103515245 + 12345;

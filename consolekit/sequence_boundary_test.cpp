@@ -1,16 +1,16 @@
 #include "sequence_boundary.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
 
-#include <gtest/gtest.h>
-
 namespace {
 
 TEST(SequenceBoundary, FinishesTheGlyphOrSequenceACutFallsIn) {
-  const std::string kShade = "\xE2\x96\x91";            // a three-byte glyph
-  const std::string kClear = "\x1b[m\x1b[H\x1b[2J";     // 10 bytes
+  const std::string kShade = "\xE2\x96\x91";         // a three-byte glyph
+  const std::string kClear = "\x1b[m\x1b[H\x1b[2J";  // 10 bytes
   struct Case {
     const char* name;
     std::string bytes;
@@ -29,7 +29,10 @@ TEST(SequenceBoundary, FinishesTheGlyphOrSequenceACutFallsIn) {
       {"after a parameter byte", kClear + "x", 9, 10},
       {"between the clear's sequences", kClear + "x", 3, 3},
       {"a glyph right after a sequence", kClear + kShade, 11, 13},
-      {"a two-byte escape", "\x1b" "7a", 1, 2},
+      {"a two-byte escape",
+       "\x1b"
+       "7a",
+       1, 2},
       {"an escape with an intermediate", "\x1b(Ba", 2, 3},
       {"autowrap sequence", "\x1b[?7hA", 3, 5},
       {"8-bit glyphs above 0xBF are boundaries", "\xC9\xCD\xBB", 1, 1},
@@ -59,9 +62,8 @@ std::size_t ByteByByte(const std::string& bytes, std::size_t cut) {
   cut = std::min(cut, bytes.size());
   for (std::size_t i = 0; i < cut; ++i) step(static_cast<unsigned char>(bytes[i]));
   std::size_t at = cut;
-  while (at < bytes.size() &&
-         (state != kText || (static_cast<unsigned char>(bytes[at]) >= 0x80 &&
-                             static_cast<unsigned char>(bytes[at]) <= 0xBF))) {
+  while (at < bytes.size() && (state != kText || (static_cast<unsigned char>(bytes[at]) >= 0x80 &&
+                                                  static_cast<unsigned char>(bytes[at]) <= 0xBF))) {
     step(static_cast<unsigned char>(bytes[at++]));
   }
   return at;
@@ -70,7 +72,8 @@ std::size_t ByteByByte(const std::string& bytes, std::size_t cut) {
 // Escapes next to escapes, inside sequences and after long text: every cut
 // of many such writes lands where stepping through each byte lands.
 TEST(SequenceBoundary, SkippingTextFindsWhatSteppingFinds) {
-  const char kPieces[] = {'\x1b', '\x1b', '[', '?', '7', 'h', 'm', '(', ' ', 'x', '\xE2', '\x96', '\x91'};
+  const char kPieces[] = {'\x1b', '\x1b', '[', '?',    '7',    'h',   'm',
+                          '(',    ' ',    'x', '\xE2', '\x96', '\x91'};
   std::mt19937 random(11);
   for (int write = 0; write < 2000; ++write) {
     std::string bytes;

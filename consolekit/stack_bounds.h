@@ -6,8 +6,8 @@
 /// once at start, so that a fault handler can tell a fault that ran out of
 /// stack from any other.
 struct StackBounds {
-  std::uintptr_t top = 0;     // the stack's upper end
-  std::uintptr_t limit = 0;   // how far below the top it may grow; 0 when unknown or unbounded
+  std::uintptr_t top = 0;    // the stack's upper end
+  std::uintptr_t limit = 0;  // how far below the top it may grow; 0 when unknown or unbounded
 };
 
 /// Reads the stack's top from /proc/self/maps and its limit from

@@ -13,8 +13,8 @@
 #include "terminal.h"
 
 /// The console: the screen written by its rules and the keyboard read a
-/// line at a time, over any Terminal, in the terminal's character set. Plain code, so tests drive it with
-/// a fake terminal; the process-wide instance lives behind console.h.
+/// line at a time, over any Terminal, in the terminal's character set. Plain code, so tests drive
+/// it with a fake terminal; the process-wide instance lives behind console.h.
 class TextConsole {
  public:
   /// Ends the process with a status; must not return. The console calls it

@@ -1,8 +1,8 @@
 #include "text_console.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "break_flag.h"
 #include "fake_terminal.h"
@@ -66,8 +66,7 @@ TEST(RunAgainPromptTest, EraseStopsAtTheFirstColumnOfTheScreenLine) {
   terminal.Type("n\r");
   EXPECT_EQ(RunAgainPrompt(console), 'n');
   console.Flush();
-  EXPECT_EQ(terminal.sent,
-            std::string(kQuestion) + "ab\r\nc" + "\b \b" + " \b" + " \b" + "n\r\n");
+  EXPECT_EQ(terminal.sent, std::string(kQuestion) + "ab\r\nc" + "\b \b" + " \b" + " \b" + "n\r\n");
 }
 
 TEST(TextConsoleTest, WriteWithLeadingSpaces) {

@@ -238,8 +238,8 @@ void OnStop(int sig) {
 }
 
 void InstallEndHandlers() {
-  constexpr int kEnding[] = {SIGTERM, SIGHUP, SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,   SIGABRT,
-                             SIGXCPU, SIGXFSZ, SIGPWR, SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT};
+  constexpr int kEnding[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGABRT,
+                             SIGXCPU, SIGXFSZ, SIGPWR,  SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT};
   for (int sig : kEnding) Install(sig, OnEnd, true);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnEnd, true);
   stack_t own{};
@@ -283,9 +283,11 @@ timespec MonotonicNow() {
 // What is left until a deadline, none when it has passed.
 timespec TimeLeftUntil(timespec deadline) {
   timespec now = MonotonicNow();
-  long long left_ns = (deadline.tv_sec - now.tv_sec) * 1'000'000'000LL + (deadline.tv_nsec - now.tv_nsec);
+  long long left_ns =
+      (deadline.tv_sec - now.tv_sec) * 1'000'000'000LL + (deadline.tv_nsec - now.tv_nsec);
   if (left_ns < 0) left_ns = 0;
-  return timespec{static_cast<time_t>(left_ns / 1'000'000'000), static_cast<long>(left_ns % 1'000'000'000)};
+  return timespec{static_cast<time_t>(left_ns / 1'000'000'000),
+                  static_cast<long>(left_ns % 1'000'000'000)};
 }
 
 }  // namespace

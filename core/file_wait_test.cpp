@@ -1,8 +1,8 @@
 #include "file_wait.h"
 
-#include <cerrno>
-
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 

@@ -78,9 +78,9 @@ class NodeArena {
     // Half again each time: pages are only resident once written, but the
     // address space (which a limit may bound) is taken at once.
     std::size_t bytes = bytes_ == 0 ? kFirstBytes : (bytes_ + bytes_ / 2 + 4095) / 4096 * 4096;
-    void* grown = nodes_ == nullptr
-                      ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                      : mremap(nodes_, bytes_, bytes, MREMAP_MAYMOVE);
+    void* grown = nodes_ == nullptr ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                    : mremap(nodes_, bytes_, bytes, MREMAP_MAYMOVE);
     if (grown == MAP_FAILED) return false;
     nodes_ = static_cast<Node*>(grown);
     bytes_ = bytes;

@@ -72,9 +72,7 @@ class Str10 {
   std::size_t size() const { return length_; }
   bool empty() const { return length_ == 0; }
   bool full() const { return length_ == kCapacity; }
-  std::string_view view() const {
-    return {reinterpret_cast<const char*>(bytes_.data()), length_};
-  }
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.data()), length_}; }
   operator std::string_view() const { return view(); }
 
   /// A well-mixed hash, for indexes keyed by word: every bit of the text
@@ -105,7 +103,7 @@ class Str10 {
     return a.length_ <=> b.length_;
   }
 
-  private:
+ private:
   static_assert(std::endian::native == std::endian::little,
                 "HighBytes turns a little-endian load into big-endian order");
 
@@ -130,9 +128,7 @@ class Str10 {
     std::memcpy(&v, bytes_.data(), sizeof v);
     return __builtin_bswap64(v);
   }
-  std::uint64_t LowBytes() const {
-    return (std::uint64_t{bytes_[8]} << 8) | bytes_[9];
-  }
+  std::uint64_t LowBytes() const { return (std::uint64_t{bytes_[8]} << 8) | bytes_[9]; }
 
   std::array<std::uint8_t, kCapacity> bytes_{};  // zero beyond length_
   std::uint8_t length_ = 0;

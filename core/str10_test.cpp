@@ -1,11 +1,11 @@
 #include "str10.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -69,12 +69,12 @@ TEST(Str10Test, OrdersBytesUnsignedWithPrefixFirst) {
     std::string smaller, larger;
   };
   const Case kCases[] = {
-      {"", "a"},                    // the empty word first
-      {"Zebra", "apple"},           // upper case before lower case
-      {"car", "cart"},              // prefix first
-      {"ab"s, "ab\0"s},             // a zero byte still makes it longer
+      {"", "a"},           // the empty word first
+      {"Zebra", "apple"},  // upper case before lower case
+      {"car", "cart"},     // prefix first
+      {"ab"s, "ab\0"s},    // a zero byte still makes it longer
       {"ab\0"s, "ab\1"s},
-      {"z", "\x80"},                // bytes compare unsigned
+      {"z", "\x80"},  // bytes compare unsigned
       {"\x7f", "\xff"},
       {"123456789", "1234567890"},
       {"123456789\x01", "123456789\x02"},  // the tenth byte decides

@@ -52,7 +52,8 @@ template <typename Node, typename Visit>
 /// (kNoNode for no nodes) when the stack had room. Returns 0, or the
 /// no-stack-room code when the stack could not grow.
 template <typename Node, typename First>
-[[nodiscard]] int LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::uint32_t& root) {
+[[nodiscard]] int LinkByArrival(Node* nodes, std::uint32_t count, First&& first,
+                                std::uint32_t& root) {
   using Arrival = std::decay_t<decltype(first(std::uint32_t{0}))>;
   struct Spine {
     Arrival arrival;

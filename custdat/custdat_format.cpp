@@ -89,7 +89,8 @@ std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerReco
   std::string_view name = space == std::string_view::npos ? "" : line.substr(space + 1);
   int account = 0;
   auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), account);
-  if (number.empty() || error == std::errc::invalid_argument || end != number.data() + number.size()) {
+  if (number.empty() || error == std::errc::invalid_argument ||
+      end != number.data() + number.size()) {
     return "expected an account number, then a space and a name";
   }
   if (error == std::errc::result_out_of_range || account < -32768 || account > 32767) {
@@ -133,14 +134,15 @@ std::string QuoteLine(std::string_view line) {
     } else if (cp && !IsControl(*cp)) {
       text.append(line.substr(start, i - start));
     } else {
-      for (std::size_t k = start; k < i; ++k) AppendHexEscape(text, static_cast<unsigned char>(line[k]));
+      for (std::size_t k = start; k < i; ++k)
+        AppendHexEscape(text, static_cast<unsigned char>(line[k]));
     }
   }
   return text;
 }
 
-std::string DescribeRecord(std::int64_t position,
-                           const unsigned char (&bytes)[kCustomerRecordSize], NameForm form) {
+std::string DescribeRecord(std::int64_t position, const unsigned char (&bytes)[kCustomerRecordSize],
+                           NameForm form) {
   CustomerRecord record = DecodeCustomerRecord(bytes);
   return std::to_string(position) + "\t" + std::to_string(record.account) + "\t" +
          std::to_string(bytes[0]) + "\t" + NameText(record.name.view(), form);

@@ -34,8 +34,8 @@ std::string QuoteLine(std::string_view line);
 /// One record as show prints it: "POSITION<TAB>ACCOUNT<TAB>LENGTH<TAB>NAME",
 /// with the 1-based position and the name as custindex shows them (all ten
 /// bytes when the length byte is above 10).
-std::string DescribeRecord(std::int64_t position,
-                           const unsigned char (&bytes)[kCustomerRecordSize], NameForm form);
+std::string DescribeRecord(std::int64_t position, const unsigned char (&bytes)[kCustomerRecordSize],
+                           NameForm form);
 
 /// One record as a line that ParseCustomerLine reads back: "ACCOUNT NAME".
 std::string ListRecord(const unsigned char (&bytes)[kCustomerRecordSize], NameForm form);

@@ -1,8 +1,8 @@
 #include "custdat_format.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "customer_record_bytes.h"
 
@@ -34,7 +34,7 @@ TEST(CustdatFormatTest, ParsesLines) {
       {"10 ABCDEFGHIJ", true, 10, "ABCDEFGHIJ"},
       {"12 caf\xC3\xA9", true, 12, "caf\x82"},
       {"13 \xC3\x9F\xE2\x96\x91\xC2\xA0", true, 13, "\xE1\xB0\xFF"},  // ß ░ no-break space
-      {"14 \xE2\x98\xBA\xE2\x8C\x82", true, 14, "\x01\x7F"},        // ☺ and ⌂ read back
+      {"14 \xE2\x98\xBA\xE2\x8C\x82", true, 14, "\x01\x7F"},          // ☺ and ⌂ read back
       {"15 \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", true,
        15, std::string(10, '\x82')},  // ten characters of two UTF-8 bytes each
       {"16 \\xe9", true, 16, "\xE9"},
@@ -73,7 +73,8 @@ TEST(CustdatFormatTest, ProblemsSayWhatIsWrong) {
   };
   const Case kCases[] = {
       {"1 ABCDEFGHIJK", "the name has 11 characters; at most 10 fit"},
-      {"1 S\xC3\xB8ren", "\xC3\xB8 (U+00F8) has no code page byte; write \\xHH for a byte of its own"},
+      {"1 S\xC3\xB8ren",
+       "\xC3\xB8 (U+00F8) has no code page byte; write \\xHH for a byte of its own"},
       {"1 A\x1B[2J", "\\x1B (U+001B) has no code page byte; write \\xHH for a byte of its own"},
       {"1 caf\xE9", "the name is not UTF-8 text; write \\xHH for a byte of its own"},
   };
@@ -141,7 +142,9 @@ TEST(CustdatFormatTest, QuotesLinesWithoutControlBytes) {
       {"1 SMITH", "1 SMITH"},
       {"1 caf\xC3\xA9", "1 caf\xC3\xA9"},
       {"1 \x1B]0;owned\x07", "1 \\x1B]0;owned\\x07"},
-      {"1 \xC2\x9B" "2J", "1 \\xC2\\x9B2J"},  // a C1 control in UTF-8
+      {"1 \xC2\x9B"
+       "2J",
+       "1 \\xC2\\x9B2J"},  // a C1 control in UTF-8
       {"1 A\tB\x7F", "1 A\\x09B\\x7F"},
       {"1 caf\xE9", "1 caf\\xE9"},
       {"1 BACK\\SL", "1 BACK\\\\SL"},

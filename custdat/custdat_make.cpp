@@ -41,7 +41,8 @@ int MakeCommand(const std::string& out, bool allow_empty) {
   std::string bytes;
   if (auto problem = RecordsFromList(list, bytes)) return ReportFailure(*problem);
   if (bytes.empty() && !allow_empty) {
-    return ReportFailure("the list holds no records; nothing written (--allow-empty writes an empty file)");
+    return ReportFailure(
+        "the list holds no records; nothing written (--allow-empty writes an empty file)");
   }
   if (auto problem = WriteOut(out, bytes)) return ReportFailure(*problem);
   return 0;

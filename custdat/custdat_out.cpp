@@ -95,9 +95,9 @@ std::optional<std::string> WriteThrough(const std::string& out, std::string_view
 std::optional<std::string> Replace(const std::string& out, const std::string& target,
                                    const struct stat* old, std::string_view bytes) {
   std::filesystem::path path(target);
-  std::string temp = (std::filesystem::path(DirectoryOf(path)) /
-                      ("." + path.filename().string() + ".XXXXXX"))
-                         .string();
+  std::string temp =
+      (std::filesystem::path(DirectoryOf(path)) / ("." + path.filename().string() + ".XXXXXX"))
+          .string();
   std::string failure = "cannot write " + out;
   TempFileGuard guard;
   int fd = guard.Make(temp);

@@ -1,5 +1,6 @@
 // What custdat make does to what OUT names, and what it keeps when it fails.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -10,8 +11,6 @@
 
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "custdat_run.h"
 #include "customer_record_bytes.h"
@@ -30,9 +29,9 @@ struct stat Lstat(const std::filesystem::path& path) {
 }
 
 // A character device node of the test's own, never the machine's.
-#define MAKE_DEVICE_OR_SKIP(path, major, minor)                                         \
-  if (mknod((path).c_str(), S_IFCHR | 0666, makedev(major, minor)) != 0) {              \
-    GTEST_SKIP() << "mknod is not permitted here: " << std::strerror(errno);            \
+#define MAKE_DEVICE_OR_SKIP(path, major, minor)                              \
+  if (mknod((path).c_str(), S_IFCHR | 0666, makedev(major, minor)) != 0) {   \
+    GTEST_SKIP() << "mknod is not permitted here: " << std::strerror(errno); \
   }
 
 TEST(CustdatOutTest, ADeviceNodeStaysADevice) {
@@ -267,7 +266,8 @@ TEST(CustdatOutTest, ShowIntoAClosedPipeEndsBySigpipe) {
       if (std::string(form) == "show") {
         execl(CUSTDAT_PATH, CUSTDAT_PATH, "show", "CUST.DAT", static_cast<char*>(nullptr));
       } else {
-        execl(CUSTDAT_PATH, CUSTDAT_PATH, "show", "--list", "CUST.DAT", static_cast<char*>(nullptr));
+        execl(CUSTDAT_PATH, CUSTDAT_PATH, "show", "--list", "CUST.DAT",
+              static_cast<char*>(nullptr));
       }
       _exit(127);
     }

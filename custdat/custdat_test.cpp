@@ -1,7 +1,7 @@
 // The custdat command as a user runs it: making and showing files.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "custdat_run.h"
 #include "customer_record_bytes.h"
@@ -25,7 +25,9 @@ TEST(CustdatCommandTest, MakeThenShowRoundTrips) {
   CustdatResult made = RunCustdat(CustdatRun({"make", out.string()}).InputFrom(list));
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(Slurp(out), CustomerRecordBytes("SMITH", 517) + CustomerRecordBytes("VAN DYKE", -1) +
-                            CustomerRecordBytes("\x07" "BELL", 42));
+                            CustomerRecordBytes("\x07"
+                                                "BELL",
+                                                42));
   CustdatResult shown = Show({out.string()});
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out, "1\t517\t5\tSMITH\n2\t-1\t8\tVAN DYKE\n3\t42\t5\t\\x07BELL\n");
@@ -56,7 +58,9 @@ TEST(CustdatCommandTest, ABadLineIsQuotedWithoutItsControlBytes) {
 
 TEST(CustdatCommandTest, ShowFlagsAPartialLastRecord) {
   ScopedTempDir dir;
-  auto file = dir.Write("CUST.DAT", CustomerRecordBytes("X", 5) + "\x02" "AB");
+  auto file = dir.Write("CUST.DAT", CustomerRecordBytes("X", 5) +
+                                        "\x02"
+                                        "AB");
   CustdatResult shown = Show({file.string()});
   EXPECT_EQ(shown.status, 1);
   EXPECT_EQ(shown.out, "1\t5\t1\tX\npartial record 2: 3 of 13 bytes\n");
@@ -70,13 +74,19 @@ TEST(CustdatCommandTest, ShowFlagsAPartialLastRecord) {
 TEST(CustdatCommandTest, AccentedNamesAreCodePageBytes) {
   ScopedTempDir dir;
   auto out = dir.path() / "CUST.DAT";
-  CustdatResult made = Make(out, "12 caf\xC3\xA9\n13 Gr\xC3\xBC\xC3\x9F" "e\n14 \xC3\x85ngstr\xC3\xB6m\n");
+  CustdatResult made = Make(out,
+                            "12 caf\xC3\xA9\n13 Gr\xC3\xBC\xC3\x9F"
+                            "e\n14 \xC3\x85ngstr\xC3\xB6m\n");
   ASSERT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(Slurp(out), CustomerRecordBytes("caf\x82", 12) + CustomerRecordBytes("Gr\x81\xE1" "e", 13) +
+  EXPECT_EQ(Slurp(out), CustomerRecordBytes("caf\x82", 12) +
+                            CustomerRecordBytes("Gr\x81\xE1"
+                                                "e",
+                                                13) +
                             CustomerRecordBytes("\x8Fngstr\x94m", 14));
   CustdatResult shown = Show({out.string()});
   EXPECT_EQ(shown.out,
-            "1\t12\t4\tcaf\xC3\xA9\n2\t13\t5\tGr\xC3\xBC\xC3\x9F" "e\n3\t14\t8\t\xC3\x85ngstr\xC3\xB6m\n");
+            "1\t12\t4\tcaf\xC3\xA9\n2\t13\t5\tGr\xC3\xBC\xC3\x9F"
+            "e\n3\t14\t8\t\xC3\x85ngstr\xC3\xB6m\n");
   CustdatResult raw = Show({"--raw", out.string()});
   EXPECT_EQ(raw.out, "1\t12\t4\tcaf\\x82\n2\t13\t5\tGr\\x81\\xE1e\n3\t14\t8\t\\x8Fngstr\\x94m\n");
 }
@@ -86,9 +96,10 @@ TEST(CustdatCommandTest, ACharacterWithoutACodePageByteNamesTheLine) {
   auto out = dir.path() / "CUST.DAT";
   CustdatResult made = Make(out, "1 ANNA\n2 S\xC3\xB8ren\n");
   EXPECT_EQ(made.status, 1);
-  EXPECT_EQ(made.err,
-            "custdat: line 2: \xC3\xB8 (U+00F8) has no code page byte; write \\xHH for a byte of its "
-            "own: 2 S\xC3\xB8ren\n");
+  EXPECT_EQ(
+      made.err,
+      "custdat: line 2: \xC3\xB8 (U+00F8) has no code page byte; write \\xHH for a byte of its "
+      "own: 2 S\xC3\xB8ren\n");
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 

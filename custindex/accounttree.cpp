@@ -40,8 +40,9 @@ int AccountTree::Build() {
     }
   }
   nodes_.swap(ordered);
-  return LinkByArrival(nodes_.data(), static_cast<std::uint32_t>(nodes_.size()),
-                       [arrivals](std::uint32_t i) { return arrivals[i]; }, root_);
+  return LinkByArrival(
+      nodes_.data(), static_cast<std::uint32_t>(nodes_.size()),
+      [arrivals](std::uint32_t i) { return arrivals[i]; }, root_);
 }
 
 void AccountTree::Clear() {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "custfile.h"
-#include "status.h"
 #include "node_arena.h"
+#include "status.h"
 #include "tree_walk.h"
 
 /// One indexed customer: the account number and where its record is. The

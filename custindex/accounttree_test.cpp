@@ -1,13 +1,13 @@
 #include "accounttree.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tree_shape.h"
 
@@ -59,9 +59,8 @@ std::string Shape(const AccountTree& tree) {
 std::vector<std::pair<int, std::int64_t>> Walk(AccountTree& tree) {
   EXPECT_EQ(tree.Build(), 0);
   std::vector<std::pair<int, std::int64_t>> nodes;
-  tree.WalkInOrder([&](const AccountNode& node) {
-    nodes.emplace_back(node.account, node.recordNumber);
-  });
+  tree.WalkInOrder(
+      [&](const AccountNode& node) { nodes.emplace_back(node.account, node.recordNumber); });
   return nodes;
 }
 
@@ -85,7 +84,8 @@ TEST(AccountTreeTest, DuplicatesAndSignedOrder) {
     AccountTree tree;
     int duplicates = 0;
     for (std::size_t i = 0; i < c.accounts.size(); ++i) {
-      InsertOutcome outcome = tree.InsertAccount(Account(c.accounts[i]), static_cast<std::int64_t>(i));
+      InsertOutcome outcome =
+          tree.InsertAccount(Account(c.accounts[i]), static_cast<std::int64_t>(i));
       ASSERT_NE(outcome, InsertOutcome::kNoMemory);
       if (outcome == InsertOutcome::kDuplicate) ++duplicates;
     }
@@ -117,7 +117,7 @@ TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
   halves.insert(halves.end(), second.begin(), second.end());
 
   const std::pair<const char*, const std::vector<int>*> kOrders[] = {
-      {"ascending", &ascending}, {"descending", &descending}, {"random", &random},
+      {"ascending", &ascending}, {"descending", &descending},    {"random", &random},
       {"zigzag", &zigzag},       {"repeats", &few_with_repeats}, {"two sorted halves", &halves}};
   for (const auto& [name, order] : kOrders) {
     SCOPED_TRACE(name);
@@ -134,9 +134,10 @@ TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
     // the tree's own walk can read them front to back.
     const AccountNode* expected = tree.nodes();
     bool in_place = true;
-    ASSERT_EQ(WalkInOrder(tree.nodes(), tree.root(),
-                          [&](const AccountNode& node) { in_place = in_place && &node == expected++; }),
-              io_status::kOk);
+    ASSERT_EQ(
+        WalkInOrder(tree.nodes(), tree.root(),
+                    [&](const AccountNode& node) { in_place = in_place && &node == expected++; }),
+        io_status::kOk);
     EXPECT_TRUE(in_place);
     FreeIteratively(std::move(plain));
   }

@@ -42,7 +42,8 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
   // Most records lie whole inside a kept block.
   auto number = static_cast<std::size_t>(position_ / static_cast<std::int64_t>(kBlock));
   auto offset = static_cast<std::size_t>(position_ % static_cast<std::int64_t>(kBlock));
-  if (number < kept_.size() && kept_[number] && offset + kCustomerRecordSize <= kept_size_[number]) {
+  if (number < kept_.size() && kept_[number] &&
+      offset + kCustomerRecordSize <= kept_size_[number]) {
     DecodeCustomerRecord(kept_[number].get() + offset, record);
     position_ += static_cast<std::int64_t>(kCustomerRecordSize);
     return io_status::kOk;
@@ -80,7 +81,8 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
   return io_status::kOk;
 }
 
-std::size_t CustomerFile::FromKept(std::int64_t at, unsigned char* out, std::size_t want, int& status) {
+std::size_t CustomerFile::FromKept(std::int64_t at, unsigned char* out, std::size_t want,
+                                   int& status) {
   auto number = static_cast<std::size_t>(at / static_cast<std::int64_t>(kBlock));
   auto offset = static_cast<std::size_t>(at % static_cast<std::int64_t>(kBlock));
   bool have = number < kept_.size() && kept_[number];

@@ -1,13 +1,12 @@
 #include "custfile.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "customer_record_bytes.h"
 #include "scoped_temp_dir.h"
@@ -76,7 +75,10 @@ TEST(CustomerFileTest, ShortReadsAre100) {
   const Case kCases[] = {
       {"empty file", "", 0},
       {"partial record only", "\x01X", 0},
-      {"partial last record", CustomerRecordBytes("A", 1) + "\x02" "BB", 1},
+      {"partial last record",
+       CustomerRecordBytes("A", 1) + "\x02"
+                                     "BB",
+       1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -22,7 +22,8 @@ inline constexpr std::size_t kCustomerRecordSize = 13;
 /// Into a record in place; inline: the listing decodes one for every line.
 inline void DecodeCustomerRecord(const unsigned char* bytes, CustomerRecord& record) {
   record.name.AssignField(bytes + 1, bytes[0]);
-  record.account = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[11] | (bytes[12] << 8)));
+  record.account =
+      static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[11] | (bytes[12] << 8)));
 }
 
 inline CustomerRecord DecodeCustomerRecord(const unsigned char* bytes) {

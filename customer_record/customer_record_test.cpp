@@ -1,9 +1,9 @@
 #include "customer_record.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "customer_record_bytes.h"
 

@@ -1,10 +1,9 @@
 // The console's own behaviour, seen where the user sees it.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "glyphs.h"
 #include "program_run.h"
@@ -104,8 +103,8 @@ TEST(ScreenE2E, FollowsANewWindowSize) {
   w.session->Type("y\r");
   ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(4) == "v          1"; }))
       << w.session->Text();
-  EXPECT_EQ(w.Rows(0, 4), (std::vector<std::string>{"Word     Ocurre", "nces", "~~~~     ~~~~~~",
-                                                    "~~~~"}));
+  EXPECT_EQ(w.Rows(0, 4),
+            (std::vector<std::string>{"Word     Ocurre", "nces", "~~~~     ~~~~~~", "~~~~"}));
   w.session->Type("n\r");
   w.ExpectExitWithTerminalGivenBack(0);
 }
@@ -125,7 +124,8 @@ TEST(KeyboardE2E, LineEditing) {
   // left exactly that n first.
   const Case kCases[] = {
       {"backspace on an empty line", {{"\x7f\x08", "", 30}, {"n", "n", 31}}},
-      {"backspace and ctrl-s", {{"yx", "yx", 32}, {"\x7f", "y", 31}, {"\x13", "", 30}, {"n", "n", 31}}},
+      {"backspace and ctrl-s",
+       {{"yx", "yx", 32}, {"\x7f", "y", 31}, {"\x13", "", 30}, {"n", "n", 31}}},
       {"esc erases everything typed", {{"abc", "abc", 33}, {"\x1b", "", 30}, {"n", "n", 31}}},
       {"ctrl-a erases everything typed", {{"abc", "abc", 33}, {"\x01", "", 30}, {"n", "n", 31}}},
       {"cursor and function keys do nothing",
@@ -166,8 +166,9 @@ TEST(KeyboardE2E, TheHundredTwentySeventhCharacterIsIgnored) {
   ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Cursor() == std::make_pair(5, 75); }));
   EXPECT_EQ(w.session->Row(5), std::string(75, 'y'));
   w.session->Type("\r");
-  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(0) == "Word     Ocurrences" &&
-                                                w.session->Row(4) == kQuestion; }));
+  ASSERT_TRUE(w.session->WaitUntil([&] {
+    return w.session->Row(0) == "Word     Ocurrences" && w.session->Row(4) == kQuestion;
+  }));
   w.session->Type("n\r");
   w.ExpectExitWithTerminalGivenBack(0);
 }
@@ -201,7 +202,9 @@ TEST(KeyboardE2E, CtrlDAndCtrlFBringBackThePreviousLine) {
   w.session->Type("\x04");  // one character: y
   ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(4) == kPrompt + "y"; }))
       << w.session->Text();
-  w.session->Type("\x7f" "n\x06");  // n over the y, then the rest: n
+  w.session->Type(
+      "\x7f"
+      "n\x06");  // n over the y, then the rest: n
   ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Row(4) == kPrompt + "nn"; }))
       << w.session->Text();
   w.session->Type("\r");

@@ -1,10 +1,9 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "program_run.h"
 
@@ -53,12 +52,13 @@ TEST(CustindexE2E, DuplicatesAboveTheHeaderThenAccountOrder) {
   // A change to the file between passes shows in the next pass.
   c.dir.Write("CUST.DAT", CustDat("-1 MINUS\n1 PLUS\n0 ZERO\n"));
   c.session->Type("y\r");
-  ASSERT_TRUE(c.session->WaitUntil([&] { return c.session->Row(2) == "  1         -1           MINUS"; }))
-      << c.session->Text();
-  EXPECT_EQ(c.Rows(0, 7), (std::vector<std::string>{kHeader, kTildes,
-                                                     "  1         -1           MINUS",
-                                                     "  3         0           ZERO",
-                                                     "  2         1           PLUS", "", kQuestion}));
+  ASSERT_TRUE(c.session->WaitUntil([&] {
+    return c.session->Row(2) == "  1         -1           MINUS";
+  })) << c.session->Text();
+  EXPECT_EQ(c.Rows(0, 7),
+            (std::vector<std::string>{kHeader, kTildes, "  1         -1           MINUS",
+                                      "  3         0           ZERO",
+                                      "  2         1           PLUS", "", kQuestion}));
   c.session->Type("n\r");
   c.ExpectExitWithTerminalGivenBack(0);
   // No closing notice: the list stays, the cursor below the answer.
@@ -75,9 +75,9 @@ TEST(CustindexE2E, NamesAsTheRecordsHoldThem) {
   long_length[12] = 0;
   Custindex c(bytes + long_length);
   ASSERT_TRUE(c.session->WaitForText(kQuestion)) << c.session->Text();
-  EXPECT_EQ(c.Rows(2, 4), (std::vector<std::string>{"  1         1", "  2         2           ABCDEFGHIJ",
-                                                     "  3         3           AB",
-                                                     "  4         4           ZZZZZZZZZZ"}));
+  EXPECT_EQ(c.Rows(2, 4), (std::vector<std::string>{
+                              "  1         1", "  2         2           ABCDEFGHIJ",
+                              "  3         3           AB", "  4         4           ZZZZZZZZZZ"}));
   EXPECT_EQ(c.session->bells(), 1);  // the byte 7 rang and showed nothing
   c.session->Type("n\r");
   c.ExpectExitWithTerminalGivenBack(0);
@@ -94,7 +94,10 @@ TEST(CustindexE2E, FailuresStopWithTheirCode) {
   const Case kCases[] = {
       {"missing", std::nullopt, false, "Runtime error 002 at 2000:0010.\n"},
       {"empty", std::string(), false, "Runtime error 100 at 2000:0020.\n"},
-      {"partial last record", one + "\x03" "AB", false, "Runtime error 100 at 2000:0038.\n"},
+      {"partial last record",
+       one + "\x03"
+             "AB",
+       false, "Runtime error 100 at 2000:0038.\n"},
       {"read-only", one, true, "Runtime error 005 at 2000:0010.\n"},
   };
   for (const Case& k : kCases) {
@@ -116,12 +119,13 @@ TEST(CustindexE2E, FailuresStopWithTheirCode) {
 
 TEST(CustindexE2E, FortyThousandRecordsKeepTheirTruePositions) {
   std::string lines;
-  for (int i = 0; i < 40000; ++i) lines += std::to_string(i - 20000) + " N" + std::to_string(i) + "\n";
+  for (int i = 0; i < 40000; ++i)
+    lines += std::to_string(i - 20000) + " N" + std::to_string(i) + "\n";
   Custindex c(CustDat(lines));
   ASSERT_TRUE(c.session->WaitForText(kQuestion, std::chrono::seconds(60))) << c.session->Text();
-  EXPECT_EQ(c.Rows(21, 4), (std::vector<std::string>{"  39999         19998           N39998",
-                                                      "  40000         19999           N39999", "",
-                                                      kQuestion}));
+  EXPECT_EQ(c.Rows(21, 4),
+            (std::vector<std::string>{"  39999         19998           N39998",
+                                      "  40000         19999           N39999", "", kQuestion}));
   EXPECT_EQ(c.session->scrolled_off(), 40004 - 25);
   c.session->Type("n\r");
   c.ExpectExitWithTerminalGivenBack(0);
@@ -129,7 +133,8 @@ TEST(CustindexE2E, FortyThousandRecordsKeepTheirTruePositions) {
 
 TEST(CustindexE2E, EveryAccountInAscendingOrder) {
   std::string bytes;
-  for (int account = -32768; account <= 32767; ++account) bytes += CustomerRecordBytes("x", account);
+  for (int account = -32768; account <= 32767; ++account)
+    bytes += CustomerRecordBytes("x", account);
   Custindex c(bytes);
   ASSERT_TRUE(c.session->WaitForText(kQuestion, std::chrono::seconds(60))) << c.session->Text();
   EXPECT_EQ(ThreadsOf(c.session->pid()), 1u);

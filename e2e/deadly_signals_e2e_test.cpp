@@ -1,13 +1,12 @@
 // Every signal that ends the program gives the terminal back first, and
 // neither an end nor a stop cuts a glyph the program was writing.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "program_run.h"
 
@@ -24,8 +23,8 @@ Launch WithoutCoreDumps(Launch launch = {}) {
 TEST(DeadlySignalsE2E, EachEndsTheProgramByItselfWithTheTerminalGivenBack) {
   // SIGTERM and SIGHUP are tested with the other ways of ending.
   const std::vector<int> signals = {
-      SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGABRT, SIGXCPU, SIGXFSZ,  SIGPWR,   SIGVTALRM, SIGPROF,
-      SIGIO,   SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,  SIGTRAP, SIGSYS, SIGRTMIN, SIGRTMAX,
+      SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGABRT, SIGXCPU, SIGXFSZ, SIGPWR, SIGVTALRM, SIGPROF,
+      SIGIO,   SIGSTKFLT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS, SIGRTMIN,  SIGRTMAX,
   };
   for (int sig : signals) {
     SCOPED_TRACE(strsignal(sig));
@@ -112,7 +111,8 @@ TEST(DeadlySignalsE2E, EveryStackLimitLeavesTheTerminalSound) {
   std::string words;
   for (int i = 0; i < 20000; ++i) words += std::to_string(100000 + i * 7919 % 20000) + "\r\n";
   std::string records;
-  for (int i = 0; i < 20000; ++i) records += CustomerRecordBytes("n", static_cast<std::int16_t>(i * 7919 % 20000));
+  for (int i = 0; i < 20000; ++i)
+    records += CustomerRecordBytes("n", static_cast<std::int16_t>(i * 7919 % 20000));
   struct Program {
     const char* path;
     const char* file;
@@ -124,12 +124,11 @@ TEST(DeadlySignalsE2E, EveryStackLimitLeavesTheTerminalSound) {
   for (const Program& p : kPrograms) {
     for (rlim_t kib = 16; kib <= 96; kib += 2) {
       SCOPED_TRACE(std::string(p.path) + " with a stack of " + std::to_string(kib) + " KiB");
-      ProgramRun run(p.path, p.file, p.data,
-                     [&] {
-                       Launch launch = WithoutCoreDumps();
-                       launch.limits.emplace_back(RLIMIT_STACK, kib << 10);
-                       return launch;
-                     }());
+      ProgramRun run(p.path, p.file, p.data, [&] {
+        Launch launch = WithoutCoreDumps();
+        launch.limits.emplace_back(RLIMIT_STACK, kib << 10);
+        return launch;
+      }());
       PtySession& session = *run.session;
       ASSERT_TRUE(session.WaitUntil([&] {
         return session.Text().find(kQuestion) != std::string::npos ||

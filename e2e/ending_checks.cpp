@@ -1,13 +1,12 @@
 #include "ending_checks.h"
 
+#include <gtest/gtest.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <termios.h>
 
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,13 @@
 // Every failure ends in its exact report and exit status, with the
 // terminal given back.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "program_run.h"
 
@@ -17,7 +16,8 @@ namespace {
 // Runs a program in dir until it ends in a failure before any output; checks
 // the report, the status, the screen (cleared, and nothing on it) and the
 // terminal.
-void ExpectStop(const char* program, ScopedTempDir& dir, const std::string& report, Launch launch = {}) {
+void ExpectStop(const char* program, ScopedTempDir& dir, const std::string& report,
+                Launch launch = {}) {
   if (launch.program.empty()) launch.program = program;
   launch.directory = dir.path();
   launch.stdout_file = dir.path() / "stdout.txt";
@@ -38,15 +38,24 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
     const char* report;
   };
   const Case kCases[] = {
-      {"wordfreq missing", WORDFREQ_PATH, "WORDS.DAT", Case::kMissing, "Runtime error 002 at 1000:0010.\n"},
-      {"custindex missing", CUSTINDEX_PATH, "CUST.DAT", Case::kMissing, "Runtime error 002 at 2000:0010.\n"},
-      {"wordfreq directory", WORDFREQ_PATH, "WORDS.DAT", Case::kDirectory, "Runtime error 005 at 1000:0010.\n"},
-      {"custindex directory", CUSTINDEX_PATH, "CUST.DAT", Case::kDirectory, "Runtime error 005 at 2000:0010.\n"},
-      {"wordfreq unreadable", WORDFREQ_PATH, "WORDS.DAT", Case::kUnreadable, "Runtime error 005 at 1000:0010.\n"},
-      {"custindex unreadable", CUSTINDEX_PATH, "CUST.DAT", Case::kUnreadable, "Runtime error 005 at 2000:0010.\n"},
-      {"custindex read-only", CUSTINDEX_PATH, "CUST.DAT", Case::kReadOnly, "Runtime error 005 at 2000:0010.\n"},
-      {"wordfreq no handle", WORDFREQ_PATH, "WORDS.DAT", Case::kNoHandle, "Runtime error 004 at 1000:0010.\n"},
-      {"custindex no handle", CUSTINDEX_PATH, "CUST.DAT", Case::kNoHandle, "Runtime error 004 at 2000:0010.\n"},
+      {"wordfreq missing", WORDFREQ_PATH, "WORDS.DAT", Case::kMissing,
+       "Runtime error 002 at 1000:0010.\n"},
+      {"custindex missing", CUSTINDEX_PATH, "CUST.DAT", Case::kMissing,
+       "Runtime error 002 at 2000:0010.\n"},
+      {"wordfreq directory", WORDFREQ_PATH, "WORDS.DAT", Case::kDirectory,
+       "Runtime error 005 at 1000:0010.\n"},
+      {"custindex directory", CUSTINDEX_PATH, "CUST.DAT", Case::kDirectory,
+       "Runtime error 005 at 2000:0010.\n"},
+      {"wordfreq unreadable", WORDFREQ_PATH, "WORDS.DAT", Case::kUnreadable,
+       "Runtime error 005 at 1000:0010.\n"},
+      {"custindex unreadable", CUSTINDEX_PATH, "CUST.DAT", Case::kUnreadable,
+       "Runtime error 005 at 2000:0010.\n"},
+      {"custindex read-only", CUSTINDEX_PATH, "CUST.DAT", Case::kReadOnly,
+       "Runtime error 005 at 2000:0010.\n"},
+      {"wordfreq no handle", WORDFREQ_PATH, "WORDS.DAT", Case::kNoHandle,
+       "Runtime error 004 at 1000:0010.\n"},
+      {"custindex no handle", CUSTINDEX_PATH, "CUST.DAT", Case::kNoHandle,
+       "Runtime error 004 at 2000:0010.\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -91,7 +100,8 @@ TEST(FaultsE2E, NoMemoryForANodeIs203) {
   for (int step : {1, 7919}) {
     SCOPED_TRACE("step " + std::to_string(step));
     std::string words;
-    for (long i = 0; i < 3000000; ++i) words += std::to_string(10000000 + i * step % 3000000) + "\r\n";
+    for (long i = 0; i < 3000000; ++i)
+      words += std::to_string(10000000 + i * step % 3000000) + "\r\n";
     ScopedTempDir dir;
     dir.Write("WORDS.DAT", words);
     Launch launch;

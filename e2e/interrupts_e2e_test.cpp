@@ -113,8 +113,8 @@ TEST(InterruptsE2E, CtrlCWhileALongListIsOrderedAndLinked) {
   constexpr long kWords = 2000000;
   for (long i = 0; i < kWords; ++i) words += std::to_string(10000000 + i * 7919 % kWords) + "\r\n";
   ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", words);
-  ASSERT_TRUE(run.session->WaitUntil([&] { return BytesReadBy(run.session->pid()) >= words.size(); },
-                                     std::chrono::seconds(60)));
+  ASSERT_TRUE(run.session->WaitUntil(
+      [&] { return BytesReadBy(run.session->pid()) >= words.size(); }, std::chrono::seconds(60)));
   run.session->Type("\x03");
   ExpectBreakDuringLoad(run);
 }
@@ -130,7 +130,8 @@ TEST(InterruptsE2E, SignalsWhileALongListIsCounted) {
   };
   const Case kCases[] = {{"ctrl-c", 0}, {"end", SIGTERM}, {"fault", SIGSEGV}};
   // The writer learns that the program has gone when the FIFO has no reader.
-  struct sigaction ignore {}, old_pipe {};
+  struct sigaction ignore {
+  }, old_pipe{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old_pipe);
   for (const Case& c : kCases) {
@@ -147,7 +148,8 @@ TEST(InterruptsE2E, SignalsWhileALongListIsCounted) {
       if (fd < 0) return;
       std::string chunk;
       for (unsigned i = 0; i < 50000; ++i) chunk += std::to_string(i * 7919u % 50000u) + "\r\n";
-      for (ssize_t n; (n = write(fd, chunk.data(), chunk.size())) > 0;) written += static_cast<std::size_t>(n);
+      for (ssize_t n; (n = write(fd, chunk.data(), chunk.size())) > 0;)
+        written += static_cast<std::size_t>(n);
       close(fd);
     });
     // Read far past what the FIFO holds (64 KiB), the threads looked at

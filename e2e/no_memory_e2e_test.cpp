@@ -1,10 +1,9 @@
 // However little memory the programs get, they end in one of the ways they
 // know, with the terminal given back.
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "program_run.h"
 
@@ -43,8 +42,8 @@ TEST(NoMemoryE2E, EveryAddressSpaceLimitEndsCleanly) {
       bool took_terminal = session.output().find("\x1b[?7l") != std::string::npos;
       int code = ExitCode(*status);
       if (took_terminal || code == 0 || code == 203) {
-        EXPECT_TRUE(code == 0 || code == 203)
-            << "status " << std::hex << *status << "\n" << session.Text() << run.Stdout();
+        EXPECT_TRUE(code == 0 || code == 203) << "status " << std::hex << *status << "\n"
+                                              << session.Text() << run.Stdout();
       }
       if (code == 203) {
         EXPECT_EQ(run.Stdout().substr(0, 21), "Runtime error 203 at ");

@@ -199,8 +199,8 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
   screen_ = vterm_obtain_screen(vterm_);
   static VTermScreenCallbacks callbacks{};
   callbacks.bell = &PtySession::OnBell;
-  callbacks.sb_pushline = reinterpret_cast<int (*)(int, const VTermScreenCell*, void*)>(
-      &PtySession::OnPushLine);
+  callbacks.sb_pushline =
+      reinterpret_cast<int (*)(int, const VTermScreenCell*, void*)>(&PtySession::OnPushLine);
   vterm_screen_set_callbacks(screen_, &callbacks, this);
   vterm_screen_reset(screen_, 1);
 }
@@ -388,13 +388,9 @@ bool PtySession::AutowrapOn() const {
   return on != std::string::npos && on > off;
 }
 
-int ExitCode(int wait_status) {
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-}
+int ExitCode(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1; }
 
-int EndingSignal(int wait_status) {
-  return WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
-}
+int EndingSignal(int wait_status) { return WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0; }
 
 bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&

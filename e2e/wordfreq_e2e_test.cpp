@@ -1,11 +1,10 @@
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "program_run.h"
 
@@ -44,10 +43,11 @@ TEST(WordfreqE2E, ReportThenNoEndsWithTheClosingNotice) {
                           }));
   EXPECT_EQ(w.session->Cursor(), std::make_pair(6, 30));
   // Exactly the report's bytes, the prompt's trailing space included.
-  EXPECT_NE(w.session->output().find("Word     Ocurrences\r\n~~~~     ~~~~~~~~~~\r\nCherry          "
-                                     "1\r\napple          1\r\nbanana          3\r\n\r\n"
-                                     "Run this program again? (y/n) "),
-            std::string::npos);
+  EXPECT_NE(
+      w.session->output().find("Word     Ocurrences\r\n~~~~     ~~~~~~~~~~\r\nCherry          "
+                               "1\r\napple          1\r\nbanana          3\r\n\r\n"
+                               "Run this program again? (y/n) "),
+      std::string::npos);
 
   w.session->Type("n\r");
   w.ExpectExitWithTerminalGivenBack(0);
@@ -82,8 +82,12 @@ TEST(WordfreqE2E, AnswerRules) {
     bool runs_again;
   };
   const Case kCases[] = {
-      {"n", "n\r", false},    {"N", "N\r", false},     {"no", "no\r", false},
-      {"Nope", "Nope\r", false}, {"y", "y\r", true},   {"x", "x\r", true},
+      {"n", "n\r", false},
+      {"N", "N\r", false},
+      {"no", "no\r", false},
+      {"Nope", "Nope\r", false},
+      {"y", "y\r", true},
+      {"x", "x\r", true},
       {"space before n", " n\r", true},
   };
   for (const Case& c : kCases) {
@@ -147,12 +151,15 @@ TEST(WordfreqE2E, EdgeCaseLists) {
   const Case kCases[] = {
       {"empty file", "", {"          1"}},
       {"only byte 26", "\x1a", {"          1"}},
-      {"blank lines count as the empty word, listed first", "b\r\n\r\na\r\n\r\n",
+      {"blank lines count as the empty word, listed first",
+       "b\r\n\r\na\r\n\r\n",
        {"          2", "a          1", "b          1"}},
       {"15-character lines count their first 10",
-       "abcdefghijklmno\r\nabcdefghijXYZ\r\n", {"abcdefghij          2"}},
+       "abcdefghijklmno\r\nabcdefghijXYZ\r\n",
+       {"abcdefghij          2"}},
       {"byte 26 mid-file", "one\r\ntw\x1ao\r\nthree\r\n", {"one          1", "tw          1"}},
-      {"case and prefix order", "cart\r\ncar\r\nCar\r\n",
+      {"case and prefix order",
+       "cart\r\ncar\r\nCar\r\n",
        {"Car          1", "car          1", "cart          1"}},
       {"lone cr lines", "b\ra\r", {"a          1", "b          1"}},
   };
@@ -179,7 +186,7 @@ TEST(WordfreqE2E, HundredThousandAscendingWordsAndBigCounts) {
   ASSERT_TRUE(w.session->WaitForText(kQuestion, std::chrono::seconds(60))) << w.session->Text();
   EXPECT_EQ(ThreadsOf(w.session->pid()), 1u);
   EXPECT_EQ(w.Rows(21, 4), (std::vector<std::string>{"w1099999          1", "zzz          70000",
-                                                      "", "Run this program again? (y/n)"}));
+                                                     "", "Run this program again? (y/n)"}));
   // 100,005 lines on 25 rows: scrolled, never paged.
   EXPECT_EQ(w.session->scrolled_off(), 100005 - 25);
   w.session->Type("n\r");

@@ -42,7 +42,8 @@ inline bool OnlyGlyphsAnd(const std::string& bytes, std::string_view allowed_con
   for (std::size_t i = 0; i < bytes.size();) {
     auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
-      if ((b < 0x20 || b == 0x7F) && allowed_controls.find(static_cast<char>(b)) == std::string::npos) {
+      if ((b < 0x20 || b == 0x7F) &&
+          allowed_controls.find(static_cast<char>(b)) == std::string::npos) {
         return false;
       }
       ++i;

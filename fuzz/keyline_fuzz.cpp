@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "fake_terminal.h"
-#include "process_ended.h"
 #include "fuzz_support.h"
+#include "process_ended.h"
 #include "text_console.h"
 
 namespace {

@@ -25,7 +25,8 @@ struct PlainNode {
 template <typename Key>
 void PlainInsert(std::unique_ptr<PlainNode<Key>>& root, const Key& key) {
   std::unique_ptr<PlainNode<Key>>* link = &root;
-  while (*link && !((*link)->key == key)) link = key < (*link)->key ? &(*link)->left : &(*link)->right;
+  while (*link && !((*link)->key == key))
+    link = key < (*link)->key ? &(*link)->left : &(*link)->right;
   if (*link) {
     ++(*link)->count;
   } else {
@@ -88,7 +89,8 @@ std::string Shape(const PlainNode<Str10>* plain) {
   return TreeShape(plain, [](const PlainNode<Str10>& n) { return WordLabel(n.key, n.count); });
 }
 
-void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_words, std::size_t batch) {
+void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_words,
+                std::size_t batch) {
   std::vector<Str10> words = WordsOf(data, size);
   WordTree tree(most_words);
   std::unique_ptr<PlainNode<Str10>> plain;
@@ -96,7 +98,8 @@ void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_wo
   bool failed = false;
   for (const Str10& word : words) {
     bool fits = taken.count(std::string(word.view())) != 0 || taken.size() < most_words;
-    if (batch == 0) Require(tree.InsertWord(word) == (fits ? io_status::kOk : io_status::kNoMemory));
+    if (batch == 0)
+      Require(tree.InsertWord(word) == (fits ? io_status::kOk : io_status::kNoMemory));
     if (!fits) {
       failed = true;
       if (batch == 0) continue;
@@ -127,7 +130,8 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
   std::unique_ptr<PlainNode<int>> plain;
   std::int64_t number = 0;
   for (std::size_t at = 1; at + 1 < size; at += 2, ++number) {
-    auto account = static_cast<std::int16_t>(static_cast<std::int16_t>(data[at] | (data[at + 1] << 8)) % (spread * 64));
+    auto account = static_cast<std::int16_t>(
+        static_cast<std::int16_t>(data[at] | (data[at + 1] << 8)) % (spread * 64));
     CustomerRecord record;
     record.account = account;
     Require(tree.InsertAccount(record, number) != InsertOutcome::kNoMemory);
@@ -137,7 +141,8 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
   auto label = [](int account) { return std::to_string(account) + ","; };
   std::string built = IndexTreeShape(tree.nodes(), tree.root(), kNoNode,
                                      [&](const AccountNode& n) { return label(n.account); });
-  std::string expected = TreeShape(plain.get(), [&](const PlainNode<int>& n) { return label(n.key); });
+  std::string expected =
+      TreeShape(plain.get(), [&](const PlainNode<int>& n) { return label(n.key); });
   Require(built == expected);
   std::size_t walked = 0;
   Require(tree.WalkInOrder([&](const AccountNode&) { ++walked; }) == 0);

@@ -21,13 +21,34 @@
 
 struct CustdatRun {
   explicit CustdatRun(std::vector<std::string> arguments) : args(std::move(arguments)) {}
-  CustdatRun& Input(std::string text) { input = std::move(text); return *this; }
-  CustdatRun& InputFrom(std::filesystem::path path) { input_path = std::move(path); return *this; }
-  CustdatRun& InputClosed() { input_closed = true; return *this; }
-  CustdatRun& OutputTo(std::filesystem::path path) { output_path = std::move(path); return *this; }
-  CustdatRun& In(std::filesystem::path dir) { directory = std::move(dir); return *this; }
-  CustdatRun& FileSizeLimit(rlim_t bytes) { file_size_limit = bytes; return *this; }
-  CustdatRun& AddressSpaceLimit(rlim_t bytes) { address_space_limit = bytes; return *this; }
+  CustdatRun& Input(std::string text) {
+    input = std::move(text);
+    return *this;
+  }
+  CustdatRun& InputFrom(std::filesystem::path path) {
+    input_path = std::move(path);
+    return *this;
+  }
+  CustdatRun& InputClosed() {
+    input_closed = true;
+    return *this;
+  }
+  CustdatRun& OutputTo(std::filesystem::path path) {
+    output_path = std::move(path);
+    return *this;
+  }
+  CustdatRun& In(std::filesystem::path dir) {
+    directory = std::move(dir);
+    return *this;
+  }
+  CustdatRun& FileSizeLimit(rlim_t bytes) {
+    file_size_limit = bytes;
+    return *this;
+  }
+  CustdatRun& AddressSpaceLimit(rlim_t bytes) {
+    address_space_limit = bytes;
+    return *this;
+  }
 
   std::vector<std::string> args;
   std::optional<std::string> input;                 // fed through a pipe
@@ -91,7 +112,8 @@ inline CustdatResult RunCustdat(const CustdatRun& run) {
   // command that ends without reading them (--help, a usage error) may be
   // gone already: the write then fails instead of killing the test.
   if (run.input) {
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &old);
     [[maybe_unused]] ssize_t written = write(in[1], run.input->data(), run.input->size());

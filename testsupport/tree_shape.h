@@ -39,12 +39,15 @@ const Node* ChildOf(const std::unique_ptr<Node>& link) {
 }
 template <typename Node, typename Label>
 std::string TreeShape(const Node* root, Label label) {
-  return TreeShape(root, [](const auto& link) { return ChildOf(link); }, label);
+  return TreeShape(
+      root, [](const auto& link) { return ChildOf(link); }, label);
 }
 
 /// Nodes in one array linked by index, none being the link to no node.
 template <typename Node, typename Label>
 std::string IndexTreeShape(const Node* nodes, std::uint32_t root, std::uint32_t none, Label label) {
-  auto resolve = [nodes, none](std::uint32_t link) { return link == none ? nullptr : &nodes[link]; };
+  auto resolve = [nodes, none](std::uint32_t link) {
+    return link == none ? nullptr : &nodes[link];
+  };
   return TreeShape(resolve(root), resolve, label);
 }

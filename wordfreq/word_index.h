@@ -77,7 +77,9 @@ class WordIndex {
   void Place(const WordNode* nodes);
 
   // The slot's tag for a word with this hash.
-  std::uint32_t TagOf(std::uint64_t hash) const { return static_cast<std::uint32_t>(hash >> 32) & ~index_bits_; }
+  std::uint32_t TagOf(std::uint64_t hash) const {
+    return static_cast<std::uint32_t>(hash >> 32) & ~index_bits_;
+  }
 
   std::uint32_t* slots_ = nullptr;  // tag | (node index + 1); 0 is an empty slot
   std::size_t mask_ = 0;            // capacity - 1; capacity is a power of two

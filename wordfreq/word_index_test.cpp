@@ -1,15 +1,16 @@
 #include "word_index.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
 std::vector<WordNode> Nodes(int count) {
   std::vector<WordNode> nodes(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) nodes[static_cast<std::size_t>(i)].word = Str10("w" + std::to_string(i));
+  for (int i = 0; i < count; ++i)
+    nodes[static_cast<std::size_t>(i)].word = Str10("w" + std::to_string(i));
   return nodes;
 }
 

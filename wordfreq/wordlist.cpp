@@ -81,7 +81,9 @@ int WordListFile::Refill(int& byte) {
 
 void WordListFile::MarkLineEnds() {
   const void* end = std::memchr(buffer_, kEndOfData, filled_);
-  marked_ = end == nullptr ? filled_ : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - buffer_);
+  marked_ = end == nullptr
+                ? filled_
+                : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - buffer_);
   std::size_t blocks = (marked_ + 63) / 64;
   for (std::size_t block = 0; block < blocks; ++block) {
     line_ends_[block] = CarriageReturnBits(buffer_ + 64 * block);

@@ -58,7 +58,7 @@ class WordListFile {
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
   bool at_file_end_ = false;
-  std::size_t marked_ = 0;  // the fill's bytes before its first end-of-data byte
+  std::size_t marked_ = 0;                     // the fill's bytes before its first end-of-data byte
   std::uint64_t line_ends_[kBufferSize / 64];  // bit i of entry b: byte 64b + i is a CR
   // A word's ten bytes are loaded whole wherever it lies: room past the end.
   unsigned char buffer_[kBufferSize + Str10::kCapacity];

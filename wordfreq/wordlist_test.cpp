@@ -1,10 +1,10 @@
 #include "wordlist.h"
 
+#include <gtest/gtest.h>
+
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "scoped_temp_dir.h"
 

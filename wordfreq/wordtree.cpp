@@ -60,7 +60,8 @@ int WordTree::CountAscending(const Str10& word, std::uint64_t times) {
 
 std::size_t WordTree::TakeAscending(const Str10* words, std::size_t count, int& status) {
   std::size_t i = 0;
-  if (nodes_.size() == 0 && count > 0) MakeNode(words[i++], 0, 1);  // a count of one carries nothing
+  if (nodes_.size() == 0 && count > 0)
+    MakeNode(words[i++], 0, 1);  // a count of one carries nothing
   while (i < count) {
     std::uint32_t last = LastNode();
     const Str10& greatest = nodes_[last].word;
@@ -134,7 +135,8 @@ int WordTree::Build() {
   WordNode* nodes = nodes_.data();
   if (counting_ == Counting::kAscending) {
     // Made in ascending order: the nodes lie in key order, and arrived in it.
-    return LinkByArrival(nodes, count, [](std::uint32_t i) { return i; }, root_);
+    return LinkByArrival(
+        nodes, count, [](std::uint32_t i) { return i; }, root_);
   }
   // A node's arrival is its place in the array until it is sorted. The
   // index, done with, gives its table to hold each node's arrival and sort
@@ -144,8 +146,8 @@ int WordTree::Build() {
   auto* digits = reinterpret_cast<unsigned char*>(arrivals + count);
   for (std::uint32_t i = 0; i < count; ++i) arrivals[i] = i;
   SortNodesByWord(nodes, arrivals, digits, count);
-  int status =
-      LinkByArrival(nodes, count, [arrivals](std::uint32_t i) { return arrivals[i]; }, root_);
+  int status = LinkByArrival(
+      nodes, count, [arrivals](std::uint32_t i) { return arrivals[i]; }, root_);
   std::free(scratch.memory);
   return status;
 }

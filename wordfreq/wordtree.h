@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "status.h"
 #include "node_arena.h"
+#include "status.h"
 #include "str10.h"
 #include "tree_walk.h"
 #include "word_carries.h"

@@ -1,5 +1,7 @@
 #include "wordtree.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -7,8 +9,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tree_shape.h"
 
@@ -118,7 +118,8 @@ std::vector<std::pair<const char*, std::vector<std::string>>> Orders() {
     if (i < --j) zigzag.push_back(ascending[j]);
   }
   std::vector<std::string> repeated;
-  for (int i = 0; i < 3000; ++i) repeated.push_back(std::string(1 + random() % 3, static_cast<char>('a' + random() % 4)));
+  for (int i = 0; i < 3000; ++i)
+    repeated.push_back(std::string(1 + random() % 3, static_cast<char>('a' + random() % 4)));
   std::vector<std::string> halves(words.begin(), words.begin() + 1500);
   std::vector<std::string> second(words.begin() + 1500, words.end());
   std::sort(halves.begin(), halves.end());
@@ -126,7 +127,8 @@ std::vector<std::pair<const char*, std::vector<std::string>>> Orders() {
   halves.insert(halves.end(), second.begin(), second.end());
   std::vector<std::string> long_shared_prefix;  // every radix level, and ties broken by length
   for (int i = 0; i < 3000; ++i) {
-    long_shared_prefix.push_back(std::string("prefix") + std::to_string(random() % 5000).substr(0, 1 + random() % 4));
+    long_shared_prefix.push_back(std::string("prefix") +
+                                 std::to_string(random() % 5000).substr(0, 1 + random() % 4));
   }
   std::vector<std::string> bytes;  // high bytes, control bytes and the empty word
   for (int i = 0; i < 3000; ++i) {
@@ -134,10 +136,14 @@ std::vector<std::pair<const char*, std::vector<std::string>>> Orders() {
     for (char& c : w) c = static_cast<char>(random() % 4 == 0 ? random() % 256 : 'x');
     bytes.push_back(w);
   }
-  return {{"random", words},         {"ascending", ascending},
-          {"descending", descending}, {"zigzag", zigzag},
-          {"repeated", repeated},     {"two sorted halves", halves},
-          {"long shared prefix", long_shared_prefix}, {"any bytes", bytes}};
+  return {{"random", words},
+          {"ascending", ascending},
+          {"descending", descending},
+          {"zigzag", zigzag},
+          {"repeated", repeated},
+          {"two sorted halves", halves},
+          {"long shared prefix", long_shared_prefix},
+          {"any bytes", bytes}};
 }
 
 TEST(WordTreeTest, BuildsTheTreeOfThePlainDescent) {
@@ -182,9 +188,10 @@ TEST(WordTreeTest, TheNodesLieInTheOrderOfTheWalk) {
     ASSERT_EQ(tree.Build(), 0);
     const WordNode* expected = tree.nodes();
     bool in_place = true;
-    ASSERT_EQ(WalkInOrder(tree.nodes(), tree.root(),
-                          [&](const WordNode& node) { in_place = in_place && &node == expected++; }),
-              io_status::kOk);
+    ASSERT_EQ(
+        WalkInOrder(tree.nodes(), tree.root(),
+                    [&](const WordNode& node) { in_place = in_place && &node == expected++; }),
+        io_status::kOk);
     EXPECT_TRUE(in_place);
     EXPECT_EQ(expected, tree.nodes() + tree.size());
   }
@@ -206,8 +213,11 @@ TEST(WordTreeTest, ANewWordWithoutRoomFailsAloneAndTheWordsBeforeItStay) {
   const Case kCases[] = {
       {"no room at all", 0, {"a", "a"}, {kFull, kFull}, {}},
       {"room for one", 1, {"a", "b", "a", "a"}, {0, kFull, 0, 0}, {{"a", 3}}},
-      {"queued word met again when room runs out", 2, {"a", "b", "a", "c", "b", "c"},
-       {0, 0, 0, kFull, 0, kFull}, {{"a", 2}, {"b", 2}}},
+      {"queued word met again when room runs out",
+       2,
+       {"a", "b", "a", "c", "b", "c"},
+       {0, 0, 0, kFull, 0, kFull},
+       {{"a", 2}, {"b", 2}}},
       {"run of the failing word", 1, {"a", "b", "b", "a"}, {0, kFull, kFull, 0}, {{"a", 2}}},
   };
   for (const Case& c : kCases) {
@@ -273,7 +283,8 @@ TEST(WordTreeTest, RoomRunningOutInABatchStopsAtTheWordWithoutRoom) {
 
 TEST(WordTreeTest, DeepChainsInsertAndWalk) {
   for (bool descending : {true, false}) {
-    SCOPED_TRACE(descending ? "descending: a chain of left links" : "ascending: a chain of right links");
+    SCOPED_TRACE(descending ? "descending: a chain of left links"
+                            : "ascending: a chain of right links");
     WordTree tree;
     const int kWords = 100000;
     for (int i = 0; i < kWords; ++i) {
@@ -304,13 +315,13 @@ TEST(WordTreeTest, CountsBeyondThirtyTwoBits) {
   WordTree tree;
   ASSERT_EQ(tree.InsertWord(Str10("many"), kTwo32 - 1), 0);
   ASSERT_EQ(tree.InsertWord(Str10("other")), 0);
-  ASSERT_EQ(tree.InsertWord(Str10("many"), 3), 0);            // carries once
+  ASSERT_EQ(tree.InsertWord(Str10("many"), 3), 0);               // carries once
   ASSERT_EQ(tree.InsertWord(Str10("huge"), 5 * kTwo32 + 7), 0);  // new node beyond 32 bits
   ASSERT_EQ(tree.InsertWord(Str10("many"), kTwo32), 0);
-  EXPECT_EQ(InOrder(tree), (std::vector<std::pair<std::string, long>>{
-                               {"huge", static_cast<long>(5 * kTwo32 + 7)},
-                               {"many", static_cast<long>(2 * kTwo32 + 2)},
-                               {"other", 1}}));
+  EXPECT_EQ(InOrder(tree),
+            (std::vector<std::pair<std::string, long>>{{"huge", static_cast<long>(5 * kTwo32 + 7)},
+                                                       {"many", static_cast<long>(2 * kTwo32 + 2)},
+                                                       {"other", 1}}));
 
   // A run in a batch of an ascending list is counted at once, and carries.
   WordTree ascending;
