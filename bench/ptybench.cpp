@@ -283,9 +283,9 @@ int main(int argc, char** argv) {
   goal("sorted growth 200k / 100k", g200.program.median / g100.program.median, "", 2.2);
   Paired m1 = RunPaired(runs, {wordfreq}, &kSortUniq, root / "distinct1m");
   row("1M distinct, random", "wordfreq", m1, true);
-  goal("wordfreq, 1M distinct", m1.to_floor.median, " of the cat floor", 2.0);
+  goal("wordfreq, 1M distinct", m1.to_floor.median, " of the cat floor", 1.5);
   {
-    double limit_mib = (40.0 * 1000000 + 8.0 * 1024 * 1024) / (1024 * 1024);
+    double limit_mib = (32.0 * 1000000 + 8.0 * 1024 * 1024) / (1024 * 1024);
     goal("wordfreq peak memory, 1M distinct words", static_cast<double>(m1.peak_kib) / 1024.0,
          " MiB", limit_mib);
   }
@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
     bool random_order = std::string(name) == "cust_random";
     std::string order = random_order ? "random" : "ascending";
     row("65,536 accounts, " + order, "custindex", m, false);
-    goal("custindex, " + order, m.to_floor.median, " of the cat floor", random_order ? 1.5 : 1.3);
+    goal("custindex, " + order, m.to_floor.median, " of the cat floor", 1.3);
   }
   std::printf("\n");
   for (const std::string& v : verdicts) std::printf("- %s\n", v.c_str());
