@@ -31,13 +31,14 @@ bool NeedsEscape(unsigned char byte) {
 }
 
 // The byte that stands for one character of a name, or -1. Beyond the
-// typed characters of the code page this takes the glyphs of the bytes 1 to
-// 31 that show prints (the smileys, arrows and so on), so that what show
-// prints reads back; the escaped bytes are left to \xHH.
+// typed characters of the code page this takes the glyph of every byte 1
+// to 31 (the smileys, arrows and so on, and the tab's ○), so that what show
+// prints, and any glyph the code page has, reads back as its byte. Byte 0's
+// glyph is a blank, which stays the space.
 int NameByteFor(char32_t code_point) {
   int byte = ByteForCodePoint(code_point);
   for (unsigned char b = 1; byte < 0 && b < 32; ++b) {
-    if (!NeedsEscape(b) && kCp437CodePoints[b] == code_point) byte = b;
+    if (kCp437CodePoints[b] == code_point) byte = b;
   }
   return byte;
 }
@@ -84,12 +85,14 @@ std::optional<std::string> NameBytes(std::string_view text, std::string& out) {
 }  // namespace
 
 std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerRecord& out) {
+  // The space is the format's own: a line without one is no record (an
+  // empty name is the account and a space).
   std::size_t space = line.find(' ');
   std::string_view number = line.substr(0, space);
   std::string_view name = space == std::string_view::npos ? "" : line.substr(space + 1);
   int account = 0;
   auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), account);
-  if (number.empty() || error == std::errc::invalid_argument ||
+  if (space == std::string_view::npos || number.empty() || error == std::errc::invalid_argument ||
       end != number.data() + number.size()) {
     return "expected an account number, then a space and a name";
   }

@@ -25,7 +25,6 @@ TEST(CustdatFormatTest, ParsesLines) {
       {"-1 JONES", true, -1, "JONES"},
       {"-32768 MIN", true, -32768, "MIN"},
       {"32767 MAX", true, 32767, "MAX"},
-      {"5", true, 5, ""},
       {"5 ", true, 5, ""},
       {"7 VAN DYKE", true, 7, "VAN DYKE"},
       {"6  LEADING", true, 6, " LEADING"},
@@ -40,7 +39,9 @@ TEST(CustdatFormatTest, ParsesLines) {
       {"16 \\xe9", true, 16, "\xE9"},
       {"11 ABCDEFGHIJK", false, 0, ""},
       {"17 S\xC3\xB8ren", false, 0, ""},  // ø has no code page byte
-      {"18 \xE2\x80\xA2", false, 0, ""},  // • is the glyph of the bell byte: \x07 only
+      // The glyphs of the bytes show writes as \xHH read back as those bytes.
+      {"18 \xE2\x80\xA2\xE2\x97\x98\xE2\x97\x8B\xE2\x97\x99\xE2\x99\xAA", true, 18,
+       "\x07\x08\x09\x0A\x0D"},           // • ◘ ○ ◙ ♪
       {"19 A\tB", false, 0, ""},          // a control character
       {"20 caf\xE9", false, 0, ""},       // Latin-1, not UTF-8
       {"21 \xE0\x83\xA9", false, 0, ""},  // an overlong form of é
@@ -49,6 +50,7 @@ TEST(CustdatFormatTest, ParsesLines) {
       {"-32769 TOO", false, 0, ""},
       {"99999999999 TOO", false, 0, ""},
       {"x NAME", false, 0, ""},
+      {"5", false, 0, ""},  // no space: no record
       {" 5 LEADING", false, 0, ""},
       {"5x NAME", false, 0, ""},
       {"5 BAD\\q", false, 0, ""},
