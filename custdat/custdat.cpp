@@ -80,8 +80,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
     }
   }
   if (parsed.help || parsed.operands.size() == 1) return std::nullopt;
-  std::string wanted = make ? "make takes one OUT file" : "show takes one FILE";
-  return wanted + ", not " + std::to_string(parsed.operands.size());
+  if (parsed.operands.empty()) return make ? "make needs its OUT file" : "show needs its FILE";
+  return "extra operand '" + QuoteLine(parsed.operands[1]) + "'";
 }
 
 int Run(const std::vector<std::string>& args) {
