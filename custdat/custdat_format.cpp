@@ -2,9 +2,6 @@
 
 #include <charconv>
 
-#include "cp437.h"
-#include "utf8.h"
-
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -30,21 +27,6 @@ bool NeedsEscape(unsigned char byte) {
   return byte == 0 || byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 13;
 }
 
-// The byte that stands for one character of a name, or -1. Beyond the
-// typed characters of the code page this takes the glyph of every byte 1
-// to 31 (the smileys, arrows and so on, and the tab's ○), so that what show
-// prints, and any glyph the code page has, reads back as its byte. Byte 0's
-// glyph is a blank, which stays the space.
-int NameByteFor(char32_t code_point) {
-  int byte = ByteForCodePoint(code_point);
-  for (unsigned char b = 1; byte < 0 && b < 32; ++b) {
-    if (kCp437CodePoints[b] == code_point) byte = b;
-  }
-  return byte;
-}
-
-bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
-
 std::string CodePointName(char32_t cp) {
   std::string name = "U+";
   for (int shift = cp > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) name += kHex[(cp >> shift) & 0xF];
@@ -53,7 +35,7 @@ std::string CodePointName(char32_t cp) {
 
 // A name as code page bytes: each character its byte, \xHH any byte, \\ a
 // backslash.
-std::optional<std::string> NameBytes(std::string_view text, std::string& out) {
+std::optional<std::string> NameBytes(std::string_view text, const NameSet& set, std::string& out) {
   out.clear();
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] == '\\') {
@@ -69,22 +51,24 @@ std::optional<std::string> NameBytes(std::string_view text, std::string& out) {
       }
       continue;
     }
-    std::size_t start = i;
-    std::optional<char32_t> cp = DecodeUtf8(text, i);
-    if (!cp) return "the name is not UTF-8 text; write \\xHH for a byte of its own";
-    int byte = NameByteFor(*cp);
-    if (byte < 0) {
-      return QuoteLine(text.substr(start, i - start)) + " (" + CodePointName(*cp) +
-             ") has no code page byte; write \\xHH for a byte of its own";
+    NameSet::Read character = set.ReadCharacter(text, i);
+    if (character.kind == NameSet::Read::Kind::kNotText) {
+      return "the name is not UTF-8 text; write \\xHH for a byte of its own";
     }
-    out += static_cast<char>(byte);
+    if (character.kind == NameSet::Read::Kind::kNoByte) {
+      std::string named = set.utf8() ? " (" + CodePointName(character.code_point) + ")" : "";
+      return QuoteLine(character.raw, set) + named +
+             " has no code page byte; write \\xHH for a byte of its own";
+    }
+    out += static_cast<char>(character.byte);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerRecord& out) {
+std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerRecord& out,
+                                             const NameSet& set) {
   // The space is the format's own: a line without one is no record (an
   // empty name is the account and a space).
   std::size_t space = line.find(' ');
@@ -100,7 +84,7 @@ std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerReco
     return "the account number must be from -32768 to 32767";
   }
   std::string bytes;
-  if (auto problem = NameBytes(name, bytes)) return problem;
+  if (auto problem = NameBytes(name, set, bytes)) return problem;
   if (bytes.size() > Str10::kCapacity) {
     return "the name has " + std::to_string(bytes.size()) + " characters; at most 10 fit";
   }
@@ -109,15 +93,15 @@ std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerReco
   return std::nullopt;
 }
 
-std::string NameText(std::string_view bytes, NameForm form) {
+std::string NameText(std::string_view bytes, NameForm form, const NameSet& set) {
   std::string text;
   for (char c : bytes) {
     auto b = static_cast<unsigned char>(c);
     bool plain_ascii = b >= ' ' && b < 0x7F;
     if (b == '\\') {
       text += "\\\\";
-    } else if (form == NameForm::kGlyphs && !NeedsEscape(b)) {
-      text += EncodeUtf8(kCp437CodePoints[b]).view();
+    } else if (form == NameForm::kGlyphs && !NeedsEscape(b) && set.Append(b, text)) {
+      continue;
     } else if (form == NameForm::kRaw && plain_ascii) {
       text += c;
     } else {
@@ -127,31 +111,30 @@ std::string NameText(std::string_view bytes, NameForm form) {
   return text;
 }
 
-std::string QuoteLine(std::string_view line) {
+std::string QuoteLine(std::string_view line, const NameSet& set) {
   std::string text;
   for (std::size_t i = 0; i < line.size();) {
-    std::size_t start = i;
-    std::optional<char32_t> cp = DecodeUtf8(line, i);
-    if (cp && *cp == '\\') {
+    NameSet::Read character = set.ReadCharacter(line, i);
+    if (character.raw == "\\") {
       text += "\\\\";
-    } else if (cp && !IsControl(*cp)) {
-      text.append(line.substr(start, i - start));
+    } else if (set.Printable(character)) {
+      text.append(character.raw);
     } else {
-      for (std::size_t k = start; k < i; ++k)
-        AppendHexEscape(text, static_cast<unsigned char>(line[k]));
+      for (char c : character.raw) AppendHexEscape(text, static_cast<unsigned char>(c));
     }
   }
   return text;
 }
 
 std::string DescribeRecord(std::int64_t position, const unsigned char (&bytes)[kCustomerRecordSize],
-                           NameForm form) {
+                           NameForm form, const NameSet& set) {
   CustomerRecord record = DecodeCustomerRecord(bytes);
   return std::to_string(position) + "\t" + std::to_string(record.account) + "\t" +
-         std::to_string(bytes[0]) + "\t" + NameText(record.name.view(), form);
+         std::to_string(bytes[0]) + "\t" + NameText(record.name.view(), form, set);
 }
 
-std::string ListRecord(const unsigned char (&bytes)[kCustomerRecordSize], NameForm form) {
+std::string ListRecord(const unsigned char (&bytes)[kCustomerRecordSize], NameForm form,
+                       const NameSet& set) {
   CustomerRecord record = DecodeCustomerRecord(bytes);
-  return std::to_string(record.account) + " " + NameText(record.name.view(), form);
+  return std::to_string(record.account) + " " + NameText(record.name.view(), form, set);
 }

@@ -11,7 +11,8 @@ namespace {
 
 // The records of a list, one line each. Empty lines and lines whose first
 // character is # are skipped; a line may end in CR LF.
-std::optional<std::string> RecordsFromList(std::string_view list, std::string& bytes) {
+std::optional<std::string> RecordsFromList(std::string_view list, const NameSet& set,
+                                           std::string& bytes) {
   int number = 0;
   while (!list.empty()) {
     ++number;
@@ -21,8 +22,8 @@ std::optional<std::string> RecordsFromList(std::string_view list, std::string& b
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') continue;
     CustomerRecord record;
-    if (auto problem = ParseCustomerLine(line, record)) {
-      return "line " + std::to_string(number) + ": " + *problem + ": " + QuoteLine(line);
+    if (auto problem = ParseCustomerLine(line, record, set)) {
+      return "line " + std::to_string(number) + ": " + *problem + ": " + QuoteLine(line, set);
     }
     auto encoded = EncodeCustomerRecord(record);
     bytes.append(encoded.begin(), encoded.end());
@@ -39,7 +40,9 @@ int MakeCommand(const std::string& out, bool allow_empty) {
                          "; nothing written");
   }
   std::string bytes;
-  if (auto problem = RecordsFromList(list, bytes)) return ReportFailure(*problem);
+  if (auto problem = RecordsFromList(list, NameSet::OfLocale(false), bytes)) {
+    return ReportFailure(*problem);
+  }
   if (bytes.empty() && !allow_empty) {
     return ReportFailure(
         "the list holds no records; nothing written (--allow-empty writes an empty file)");

@@ -28,6 +28,7 @@ int ShowCommand(const std::string& path, NameForm form, bool as_list) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ReportFailure(path + ": " + std::strerror(errno));
   OutputStream output(STDOUT_FILENO);
+  NameSet set = NameSet::OfLocale(isatty(STDOUT_FILENO) == 1);
   int status = 0;
   std::string message;  // for standard error, when there is one
   unsigned char bytes[kCustomerRecordSize];
@@ -51,7 +52,9 @@ int ShowCommand(const std::string& path, NameForm form, bool as_list) {
       }
       break;
     }
-    output.Add((as_list ? ListRecord(bytes, form) : DescribeRecord(position, bytes, form)) + "\n");
+    output.Add(
+        (as_list ? ListRecord(bytes, form, set) : DescribeRecord(position, bytes, form, set)) +
+        "\n");
   }
   close(fd);
   if (int error = output.Finish()) {

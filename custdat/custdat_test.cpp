@@ -202,4 +202,69 @@ TEST(CustdatCommandTest, HelpAndTheEndOfOptions) {
   EXPECT_EQ(Slurp(dir.path() / "--list"), CustomerRecordBytes("A", 1));
 }
 
+// A file that holds every byte in its names, shown to a terminal in each
+// kind of set: no byte of a name is ever a control (tab and line end are
+// the format's own), nor, outside UTF-8, a byte 128 to 159, which an 8-bit
+// terminal takes as a control; each name byte is the set's own character
+// where the set has one. What show --list prints reads back through make,
+// in the same locale, to the same records.
+TEST(CustdatCommandTest, ShowAndMakeSpeakTheLocalesSet) {
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
+  std::string records;
+  for (std::size_t at = 0, account = 0; at < every_byte.size(); at += 10, ++account) {
+    records += CustomerRecordBytes(every_byte.substr(at, 10), static_cast<std::int16_t>(account));
+  }
+  ScopedTempDir dir;
+  auto file = dir.Write("CUST.DAT", records);
+  struct Case {
+    const char* locale;
+    bool utf8;
+    std::string e_acute;  // how byte 130, é, is written
+  };
+  const Case kCases[] = {
+      {"C.UTF-8", true, "\xC3\xA9"},
+      {"xx_XX.ISO-8859-1", false, "\xE9"},  // named only: its set is known all the same
+      {"C", false, "\\x82"},
+  };
+  for (const Case& c : kCases) {
+    for (const char* form : {"", "--list"}) {
+      SCOPED_TRACE(std::string(c.locale) + " " + form);
+      std::vector<std::string> args = {"show"};
+      if (*form != '\0') args.emplace_back(form);
+      args.push_back(file.string());
+      CustdatResult shown = RunCustdat(CustdatRun(args).Locale(c.locale).OutputToTerminal());
+      ASSERT_EQ(shown.status, 0) << shown.err;
+      EXPECT_NE(shown.out.find(c.e_acute), std::string::npos);
+      for (char ch : shown.out) {
+        auto b = static_cast<unsigned char>(ch);
+        bool control = (b < 0x20 && b != '\t' && b != '\n') || b == 0x7F;
+        ASSERT_FALSE(control) << "byte " << int{b};
+        bool eight_bit_control = !c.utf8 && b >= 0x80 && b < 0xA0;
+        ASSERT_FALSE(eight_bit_control) << "byte " << int{b};
+      }
+      if (*form == '\0') continue;
+      auto remade = dir.path() / "REMADE.DAT";
+      CustdatResult made =
+          RunCustdat(CustdatRun({"make", remade.string()}).Input(shown.out).Locale(c.locale));
+      ASSERT_EQ(made.status, 0) << made.err;
+      EXPECT_EQ(Slurp(remade), records);
+    }
+  }
+}
+
+// Names in an 8-bit set are read as that set's characters.
+TEST(CustdatCommandTest, MakeReadsNamesInTheLocalesSet) {
+  ScopedTempDir dir;
+  auto out = dir.path() / "CUST.DAT";
+  CustdatResult made = RunCustdat(
+      CustdatRun({"make", out.string()}).Input("1 caf\xE9\n").Locale("xx_XX.ISO-8859-1"));
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(Slurp(out), CustomerRecordBytes("caf\x82", 1));
+  CustdatResult refused = RunCustdat(
+      CustdatRun({"make", out.string()}).Input("1 \xC3\xA9\n").Locale("xx_XX.ISO-8859-1"));
+  EXPECT_EQ(refused.status, 1);  // Ã has no code page byte
+  EXPECT_NE(refused.err.find("has no code page byte"), std::string::npos) << refused.err;
+}
+
 }  // namespace

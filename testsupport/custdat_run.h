@@ -4,10 +4,12 @@
 // arguments, what its standard input is, where its output goes, and limits.
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +51,17 @@ struct CustdatRun {
     address_space_limit = bytes;
     return *this;
   }
+  /// The locale custdat runs in (LC_ALL); C.UTF-8 unless told.
+  CustdatRun& Locale(std::string lc_all) {
+    locale = std::move(lc_all);
+    return *this;
+  }
+  /// Standard output is a terminal (a pseudo-terminal without output
+  /// processing), read back as out.
+  CustdatRun& OutputToTerminal() {
+    output_terminal = true;
+    return *this;
+  }
 
   std::vector<std::string> args;
   std::optional<std::string> input;                 // fed through a pipe
@@ -58,6 +71,8 @@ struct CustdatRun {
   std::optional<std::filesystem::path> directory;    // to run in
   std::optional<rlim_t> file_size_limit;
   std::optional<rlim_t> address_space_limit;
+  std::string locale = "C.UTF-8";
+  bool output_terminal = false;
 };
 
 struct CustdatResult {
@@ -68,7 +83,16 @@ struct CustdatResult {
 
 inline CustdatResult RunCustdat(const CustdatRun& run) {
   int in[2], out[2], err[2];
-  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+  if (pipe(in) != 0 || pipe(err) != 0) return {};
+  if (run.output_terminal) {
+    if (openpty(&out[0], &out[1], nullptr, nullptr, nullptr) != 0) return {};
+    termios raw{};
+    tcgetattr(out[1], &raw);
+    cfmakeraw(&raw);
+    tcsetattr(out[1], TCSANOW, &raw);
+  } else if (pipe(out) != 0) {
+    return {};
+  }
   pid_t child = fork();
   if (child == 0) {
     if (run.input_closed) {
@@ -98,6 +122,7 @@ inline CustdatResult RunCustdat(const CustdatRun& run) {
       setrlimit(RLIMIT_AS, &limit);
     }
     if (run.directory && chdir(run.directory->c_str()) != 0) _exit(122);
+    setenv("LC_ALL", run.locale.c_str(), 1);
     umask(022);
     std::vector<char*> argv{const_cast<char*>(CUSTDAT_PATH)};
     for (const std::string& arg : run.args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -132,6 +157,7 @@ inline CustdatResult RunCustdat(const CustdatRun& run) {
       if (n > 0) {
         texts[k]->append(buffer, static_cast<std::size_t>(n));
       } else {
+        // A terminal's reading end says EIO once the writer has gone.
         close(fds[k].fd);
         fds[k].fd = -1;
         --open_ends;
