@@ -9,12 +9,10 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "console_locations.h"
 #include "write_all.h"
 
 namespace {
-
-constexpr Location kStackOverflowAt{0x3000, 0x00E0};
-constexpr Location kUncaughtAt{0x3000, 0x00F0};
 
 void (*g_release)() = nullptr;
 
@@ -41,16 +39,16 @@ bool NoMemoryWasThrown() {
 
 }  // namespace
 
-void CheckIo(int status, Location where) {
-  if (status != 0) FailureStop(status, where);
+void CheckIo(int status, const FailurePlace& place) {
+  if (status != 0) FailureStop(status, place);
 }
 
 void SetReleaseBeforeStop(void (*release)()) { g_release = release; }
 
-void FailureStop(int code, Location where) {
+void FailureStop(int code, const FailurePlace& place) {
   RunRelease();
   char report[kFailureReportSize];
-  std::size_t size = FormatFailureReport(code, where, report);
+  std::size_t size = FormatFailureReport(code, place.where, report);
   // Standard output may be closed, full or a closed pipe: the exit status
   // carries the code all the same.
   WriteAll(STDOUT_FILENO, {report, size});
@@ -59,7 +57,8 @@ void FailureStop(int code, Location where) {
 
 void StackOverflowStop() {
   char report[kFailureReportSize];
-  std::size_t size = FormatFailureReport(io_status::kNoStack, kStackOverflowAt, report);
+  std::size_t size =
+      FormatFailureReport(io_status::kNoStack, console_locations::kStackOverflow.where, report);
   WriteAll(STDOUT_FILENO, {report, size});
   _exit(io_status::kNoStack);
 }
@@ -80,7 +79,7 @@ std::size_t FormatFailureReport(int code, Location where, char (&out)[kFailureRe
 }
 
 void StopOnUncaughtException() {
-  if (NoMemoryWasThrown()) FailureStop(io_status::kNoMemory, kUncaughtAt);
+  if (NoMemoryWasThrown()) FailureStop(io_status::kNoMemory, console_locations::kUncaught);
   RunRelease();
   std::abort();
 }

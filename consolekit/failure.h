@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "failure_place.h"
 #include "status.h"
 
 /// The one way a program stops on a failed operation: every operation
@@ -10,20 +11,15 @@
 /// process through FailureStop with a one-line report and the code as the
 /// exit status.
 
-/// The place in a program where a status was examined. Every place has its
-/// own fixed value, written as two groups of four hexadecimal digits.
-struct Location {
-  std::uint16_t segment;
-  std::uint16_t offset;
-};
-
-/// Returns when status is 0; otherwise stops through FailureStop.
-void CheckIo(int status, Location where);
+/// Returns when status is 0; otherwise stops through FailureStop at the
+/// place, an entry of the program's table of places.
+void CheckIo(int status, const FailurePlace& place);
 
 /// Runs the registered release (the console's: all output on the screen,
-/// the terminal given back), writes "Runtime error NNN at SSSS:OOOO." to
-/// standard output and exits with the code modulo 256.
-[[noreturn]] void FailureStop(int code, Location where);
+/// the terminal given back), writes "Runtime error NNN at SSSS:OOOO." with
+/// the place's location to standard output and exits with the code modulo
+/// 256.
+[[noreturn]] void FailureStop(int code, const FailurePlace& place);
 
 /// The stop for a fault that ran out of stack, from its signal handler once
 /// the terminal is given back: writes the no-stack-room report at the

@@ -79,7 +79,7 @@ TEST(FailureDeathTest, StopRunsTheRegisteredReleaseBeforeItsReport) {
       {
         out.Redirect();
         SetReleaseBeforeStop([] { (void)!write(STDOUT_FILENO, "released\n", 9); });
-        FailureStop(256 + 100, {0x1000, 0x0038});
+        FailureStop(256 + 100, {{0x1000, 0x0038}, "a test's place", failure_codes::kRecordRead});
       },
       testing::ExitedWithCode(100), "");
   EXPECT_EQ(out.Text(), "released\nRuntime error 100 at 1000:0038.\n");

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "console.h"
+#include "custindex_locations.h"
 #include "failure.h"
 #include "line_batch.h"
 #include "run_again.h"
@@ -10,17 +11,7 @@
 namespace {
 
 // Where each status is examined, as the failure report names it.
-constexpr std::uint16_t kSegment = 0x2000;
-constexpr Location kOpenAt{kSegment, 0x0010};
-constexpr Location kFirstReadAt{kSegment, 0x0020};
-constexpr Location kFirstInsertAt{kSegment, 0x0028};
-constexpr Location kReadAt{kSegment, 0x0038};
-constexpr Location kInsertAt{kSegment, 0x0040};
-constexpr Location kBuildAt{kSegment, 0x0048};
-constexpr Location kWalkAt{kSegment, 0x0050};
-constexpr Location kSeekAt{kSegment, 0x0060};
-constexpr Location kNameReadAt{kSegment, 0x0068};
-constexpr Location kCloseAt{kSegment, 0x0080};
+namespace at = custindex_locations;
 
 constexpr char kCustomerFile[] = "CUST.DAT";
 
@@ -30,7 +21,7 @@ AccountTree g_root;
 std::int64_t g_recordCounter = -1;
 
 void Index(AccountTree& root, const CustomerRecord& record, std::int64_t recordNumber,
-           Location where) {
+           const FailurePlace& where) {
   switch (root.InsertAccount(record, recordNumber)) {
     case InsertOutcome::kIndexed:
       return;
@@ -47,18 +38,18 @@ void Index(AccountTree& root, const CustomerRecord& record, std::int64_t recordN
 
 void LoadAccounts(CustomerFile& file, AccountTree& root, std::int64_t& recordCounter) {
   CustomerRecord record;
-  CheckIo(file.Open(kCustomerFile), kOpenAt);
-  CheckIo(file.ReadNext(record), kFirstReadAt);
+  CheckIo(file.Open(kCustomerFile), at::kOpen);
+  CheckIo(file.ReadNext(record), at::kFirstRead);
   ++recordCounter;
   // The first record makes the root of a new tree, with no end test first.
   root.Clear();
-  Index(root, record, recordCounter, kFirstInsertAt);
+  Index(root, record, recordCounter, at::kFirstNode);
   while (!file.AtEnd()) {
-    CheckIo(file.ReadNext(record), kReadAt);
+    CheckIo(file.ReadNext(record), at::kRead);
     ++recordCounter;
-    Index(root, record, recordCounter, kInsertAt);
+    Index(root, record, recordCounter, at::kNewNode);
   }
-  CheckIo(root.Build(), kBuildAt);
+  CheckIo(root.Build(), at::kBuild);
 }
 
 namespace {
@@ -110,8 +101,8 @@ class Listing {
     lines_.Text("         ");
     lines_.Number(node.account);
     lines_.Text("           ");
-    if (!Read(file_.SeekRecord(node.recordNumber), kSeekAt)) return false;
-    if (!Read(file_.ReadNext(record_), kNameReadAt)) return false;
+    if (!Read(file_.SeekRecord(node.recordNumber), at::kSeek)) return false;
+    if (!Read(file_.ReadNext(record_), at::kNameRead)) return false;
     lines_.Text(record_.name);
     lines_.LineEnd();
     return true;
@@ -119,7 +110,7 @@ class Listing {
 
   // A failure while remaking is final: the lines before it and this
   // customer's line so far go out, then the report.
-  bool Read(int status, Location where) {
+  bool Read(int status, const FailurePlace& where) {
     if (status == io_status::kOk) return true;
     if (!remaking_) return false;
     lines_.Send();
@@ -142,7 +133,7 @@ void ListAccounts(CustomerFile& file, const AccountTree& root) {
   auto listing = std::make_unique<Listing>(file);
   int walked = root.WalkInOrder([&listing](const AccountNode& node) { listing->Add(node); });
   listing->HandOver();
-  CheckIo(walked, kWalkAt);
+  CheckIo(walked, at::kWalk);
 }
 
 int RunCustindex() {
@@ -157,7 +148,7 @@ int RunCustindex() {
     WriteText("~~~~~   ~~~~~~~~~~~~~~     ~~~~");
     WriteLineEnd();
     ListAccounts(g_file, g_root);
-    CheckIo(g_file.Close(), kCloseAt);
+    CheckIo(g_file.Close(), at::kClose);
     WriteLineEnd();
     answer = RunAgainPrompt();
   }

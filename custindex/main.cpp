@@ -1,6 +1,7 @@
 #include <new>
 
 #include "console.h"
+#include "custindex_locations.h"
 #include "custindex_program.h"
 #include "failure.h"
 
@@ -9,6 +10,6 @@ int main() {
   try {
     return RunCustindex();
   } catch (const std::bad_alloc&) {
-    FailureStop(io_status::kNoMemory, Location{0x2000, 0x00F0});
+    FailureStop(io_status::kNoMemory, custindex_locations::kNoMemory);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "failure.h"
+#include "wordfreq_locations.h"
 #include "wordfreq_program.h"
 
 int main() {
@@ -9,6 +10,6 @@ int main() {
   try {
     return RunWordfreq();
   } catch (const std::bad_alloc&) {
-    FailureStop(io_status::kNoMemory, Location{0x1000, 0x00F0});
+    FailureStop(io_status::kNoMemory, wordfreq_locations::kNoMemory);
   }
 }

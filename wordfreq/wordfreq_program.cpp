@@ -8,20 +8,12 @@
 #include "failure.h"
 #include "line_batch.h"
 #include "run_again.h"
+#include "wordfreq_locations.h"
 
 namespace {
 
 // Where each status is examined, as the failure report names it.
-constexpr std::uint16_t kSegment = 0x1000;
-constexpr Location kOpenAt{kSegment, 0x0010};
-constexpr Location kFirstReadAt{kSegment, 0x0020};
-constexpr Location kFirstInsertAt{kSegment, 0x0028};
-constexpr Location kAtEndAt{kSegment, 0x0030};
-constexpr Location kReadAt{kSegment, 0x0038};
-constexpr Location kInsertAt{kSegment, 0x0040};
-constexpr Location kBuildAt{kSegment, 0x0044};
-constexpr Location kCloseAt{kSegment, 0x0048};
-constexpr Location kWalkAt{kSegment, 0x0050};
+namespace at = wordfreq_locations;
 
 constexpr char kWordsFile[] = "WORDS.DAT";
 
@@ -32,13 +24,13 @@ WordTree g_root;
 }  // namespace
 
 void LoadWords(WordListFile& file, WordTree& root) {
-  CheckIo(file.Open(kWordsFile), kOpenAt);
+  CheckIo(file.Open(kWordsFile), at::kOpen);
   Str10 word;
-  CheckIo(file.ReadWordLine(word), kFirstReadAt);
+  CheckIo(file.ReadWordLine(word), at::kFirstRead);
   // The first word is stored without an end test: an empty list is one
   // empty word.
   root.Clear();
-  CheckIo(root.InsertWord(word), kFirstInsertAt);
+  CheckIo(root.InsertWord(word), at::kFirstNode);
   // Lines are read and counted a batch at a time. Most come straight from
   // the read buffer; the rest (where a refill falls, long lines, the end)
   // one at a time. A line that went well costs no call to check it.
@@ -47,24 +39,24 @@ void LoadWords(WordListFile& file, WordTree& root) {
   while (!at_end) {
     std::size_t filled = 0;
     int read_status = io_status::kOk;
-    Location read_at = kReadAt;
+    const FailurePlace* read_at = &at::kRead;
     while (filled < WordTree::kBatch) {
       if (std::size_t taken = file.ReadBufferedWords(batch + filled, WordTree::kBatch - filled)) {
         filled += taken;
         continue;
       }
-      if ((read_status = file.AtEndOfWords(at_end)) != io_status::kOk) read_at = kAtEndAt;
+      if ((read_status = file.AtEndOfWords(at_end)) != io_status::kOk) read_at = &at::kEndTest;
       if (read_status != io_status::kOk || at_end) break;
       if ((read_status = file.ReadWordLine(batch[filled])) != io_status::kOk) break;
       ++filled;
     }
     // The lines read before a failed read are counted before it is told:
     // one that could not be counted came first.
-    if (int status = root.InsertWords(batch, filled)) CheckIo(status, kInsertAt);
-    CheckIo(read_status, read_at);
+    if (int status = root.InsertWords(batch, filled)) CheckIo(status, at::kNewNode);
+    CheckIo(read_status, *read_at);
   }
-  CheckIo(root.Build(), kBuildAt);
-  CheckIo(file.Close(), kCloseAt);
+  CheckIo(root.Build(), at::kBuild);
+  CheckIo(file.Close(), at::kClose);
 }
 
 void PrintWords(const WordTree& root) {
@@ -85,7 +77,7 @@ void PrintWords(const WordTree& root) {
     if (lines.full()) lines.Send();
   });
   lines.Send();
-  CheckIo(walked, kWalkAt);
+  CheckIo(walked, at::kWalk);
 }
 
 int RunWordfreq() {
