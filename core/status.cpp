@@ -2,6 +2,11 @@
 
 #include <cerrno>
 
+namespace {
+// Each program is one thread, and only a stop reads it.
+int g_latest_failed_call_error = 0;
+}  // namespace
+
 int StatusFromErrno(int error) {
   switch (error) {
     case 0:
@@ -24,3 +29,10 @@ int StatusFromErrno(int error) {
       return error;
   }
 }
+
+int StatusOfFailedCall(int error) {
+  g_latest_failed_call_error = error;
+  return StatusFromErrno(error);
+}
+
+int LatestFailedCallError() { return g_latest_failed_call_error; }

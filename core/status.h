@@ -18,3 +18,12 @@ inline constexpr int kNoMemory = 203;
 /// Turns a Linux errno into a failure code: the codes above where the
 /// error has one of their meanings, any other errno unchanged.
 int StatusFromErrno(int error);
+
+/// The status of a file operation that failed with error: StatusFromErrno,
+/// with error kept as the cause of the latest failure, so that the line
+/// that explains a failure can name it in the system's words. Every failed
+/// system call of the readers goes through here.
+int StatusOfFailedCall(int error);
+
+/// The error that the latest StatusOfFailedCall kept; 0 before any.
+int LatestFailedCallError();

@@ -18,13 +18,14 @@ CustomerFile::~CustomerFile() {
 
 int CustomerFile::Open(const char* path) {
   int fd = RetryInterrupted([path] { return open(path, O_RDWR | O_CLOEXEC | O_NOCTTY); });
-  if (fd < 0) return StatusFromErrno(errno);
+  if (fd < 0) return StatusOfFailedCall(errno);
   // A file with no write permission at all is read-only, and refused as
-  // such even for root, whom the kernel would let write it.
+  // such even for root, whom the kernel would let write it: with the error
+  // the kernel gives everyone else.
   struct stat info {};
   if (fstat(fd, &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     close(fd);
-    return StatusFromErrno(EACCES);
+    return StatusOfFailedCall(EACCES);
   }
   fd_ = fd;
   position_ = 0;
@@ -70,7 +71,7 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
     std::size_t want = at == block_end ? kBlock : kJumpBlock;
     ActOnPendingBreak();
     ssize_t n = RetryInterrupted([&] { return pread(fd_, block_, want, at); });
-    if (n < 0) return StatusFromErrno(errno);
+    if (n < 0) return StatusOfFailedCall(errno);
     block_start_ = at;
     block_size_ = static_cast<std::size_t>(n);
     if (n == 0) break;
@@ -107,7 +108,7 @@ std::size_t CustomerFile::FromKept(std::int64_t at, unsigned char* out, std::siz
       return pread(fd_, kept_[number].get(), kBlock, static_cast<off_t>(number * kBlock));
     });
     if (n < 0) {
-      status = StatusFromErrno(errno);
+      status = StatusOfFailedCall(errno);
       kept_size_[number] = 0;
       return 0;
     }
@@ -131,7 +132,7 @@ bool CustomerFile::AtEnd() {
 }
 
 int CustomerFile::SeekRecord(std::int64_t n) {
-  if (n < 0) return StatusFromErrno(EINVAL);
+  if (n < 0) return StatusOfFailedCall(EINVAL);
   position_ = n * static_cast<std::int64_t>(kCustomerRecordSize);
   return io_status::kOk;
 }
@@ -165,6 +166,6 @@ int CustomerFile::Close() {
   block_size_ = 0;
   DropKept();
   // Closed even when a signal interrupted the close (Linux): no failure.
-  if (close(fd) != 0 && errno != EINTR) return StatusFromErrno(errno);
+  if (close(fd) != 0 && errno != EINTR) return StatusOfFailedCall(errno);
   return io_status::kOk;
 }

@@ -46,12 +46,12 @@ WordListFile::~WordListFile() {
 
 int WordListFile::Open(const char* path) {
   int fd = RetryInterrupted([path] { return open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY); });
-  if (fd < 0) return StatusFromErrno(errno);
+  if (fd < 0) return StatusOfFailedCall(errno);
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
     close(fd);
-    return StatusFromErrno(error);
+    return StatusOfFailedCall(error);
   }
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   fd_ = fd;
@@ -68,7 +68,7 @@ int WordListFile::Refill(int& byte) {
   // at once on Ctrl-Break.
   ActOnPendingBreak();
   ssize_t n = RetryInterrupted([this] { return read(fd_, buffer_, kBufferSize); });
-  if (n < 0) return StatusFromErrno(errno);
+  if (n < 0) return StatusOfFailedCall(errno);
   if (n == 0) {
     at_file_end_ = true;
     return io_status::kOk;
@@ -176,6 +176,6 @@ int WordListFile::Close() {
   fd_ = -1;
   // Linux has closed the descriptor even when a signal interrupted the
   // close: that is no failure, and closing again could hit another file.
-  if (close(fd) != 0 && errno != EINTR) return StatusFromErrno(errno);
+  if (close(fd) != 0 && errno != EINTR) return StatusOfFailedCall(errno);
   return io_status::kOk;
 }
