@@ -2,6 +2,8 @@
 #include "failure.h"
 
 #include <cxxabi.h>
+#include <errno.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,6 +31,59 @@ void PutHex4(unsigned value, char* out, std::size_t& n) {
   for (int shift = 12; shift >= 0; shift -= 4) out[n++] = kDigits[(value >> shift) & 0xF];
 }
 
+// A line of fixed room that cuts what does not fit, keeping one byte for
+// its line end.
+class LineOut {
+ public:
+  LineOut(char* out, std::size_t room) : out_(out), room_(room - 1) {}
+
+  void Put(std::string_view text) {
+    for (char c : text) {
+      if (n_ < room_) out_[n_++] = c;
+    }
+  }
+  // In decimal; with a separator, the digits grouped by three.
+  void PutNumber(std::uint64_t value, char separator = 0) {
+    char digits[20];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    for (int i = count - 1; i >= 0; --i) {
+      Put({&digits[i], 1});
+      if (separator != 0 && i > 0 && i % 3 == 0) Put({&separator, 1});
+    }
+  }
+  // The C library's description of an error, untranslated: looked up in
+  // its table, without the allocation or the locale of strerror.
+  void PutErrorText(int error) {
+    if (const char* text = strerrordesc_np(error)) {
+      Put(text);
+    } else {
+      Put("error ");
+      PutNumber(static_cast<std::uint64_t>(error));
+    }
+  }
+  std::size_t End() {
+    out_[n_++] = '\n';
+    return n_;
+  }
+
+ private:
+  char* out_;
+  std::size_t room_;
+  std::size_t n_ = 0;
+};
+
+FailureSubject g_subject{};
+
+void Explain(int code, int error) {
+  char line[kFailureExplanationSize];
+  std::size_t size = FormatFailureExplanation(code, error, g_subject, line);
+  WriteAll(STDERR_FILENO, {line, size});
+}
+
 // Looks at the exception's type without rethrowing it: a rethrow takes
 // memory of its own, and memory may be what ran out.
 bool NoMemoryWasThrown() {
@@ -45,6 +100,8 @@ void CheckIo(int status, const FailurePlace& place) {
 
 void SetReleaseBeforeStop(void (*release)()) { g_release = release; }
 
+void SetFailureSubject(const FailureSubject& subject) { g_subject = subject; }
+
 void FailureStop(int code, const FailurePlace& place) {
   RunRelease();
   char report[kFailureReportSize];
@@ -52,6 +109,7 @@ void FailureStop(int code, const FailurePlace& place) {
   // Standard output may be closed, full or a closed pipe: the exit status
   // carries the code all the same.
   WriteAll(STDOUT_FILENO, {report, size});
+  Explain(code, LatestFailedCallError());
   std::_Exit(code & 0xFF);
 }
 
@@ -60,6 +118,7 @@ void StackOverflowStop() {
   std::size_t size =
       FormatFailureReport(io_status::kNoStack, console_locations::kStackOverflow.where, report);
   WriteAll(STDOUT_FILENO, {report, size});
+  Explain(io_status::kNoStack, 0);
   _exit(io_status::kNoStack);
 }
 
@@ -76,6 +135,45 @@ std::size_t FormatFailureReport(int code, Location where, char (&out)[kFailureRe
   PutHex4(where.offset, out, n);
   Put(".\n", out, n);
   return n;
+}
+
+std::size_t FormatFailureExplanation(int code, int error, const FailureSubject& subject,
+                                     char (&out)[kFailureExplanationSize]) {
+  // The code as the report shows it.
+  int shown = code & 0xFF;
+  LineOut line(out, kFailureExplanationSize);
+  line.Put(subject.program != nullptr ? subject.program : program_invocation_short_name);
+  line.Put(": ");
+  switch (shown) {
+    case io_status::kNoStack:
+      line.Put("out of stack");
+      break;
+    case io_status::kNoMemory:
+      line.Put("out of memory");
+      if (subject.made != nullptr) {
+        std::uint64_t made = subject.made();
+        line.Put(" after ");
+        line.PutNumber(made, ',');
+        line.Put(" ");
+        line.Put(made == 1 ? subject.made_one : subject.made_many);
+      }
+      break;
+    default:
+      // A failed operation on the data file.
+      if (subject.data_file != nullptr) {
+        line.Put(subject.data_file);
+        line.Put(": ");
+      }
+      if (shown == io_status::kShortRead) {
+        line.Put("ends inside a record");
+      } else if (error != 0 && StatusFromErrno(error) == shown) {
+        line.PutErrorText(error);
+      } else {
+        line.Put("failed with code ");
+        line.PutNumber(static_cast<std::uint64_t>(shown));
+      }
+  }
+  return line.End();
 }
 
 void StopOnUncaughtException() {

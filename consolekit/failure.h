@@ -17,15 +17,31 @@ void CheckIo(int status, const FailurePlace& place);
 
 /// Runs the registered release (the console's: all output on the screen,
 /// the terminal given back), writes "Runtime error NNN at SSSS:OOOO." with
-/// the place's location to standard output and exits with the code modulo
-/// 256.
+/// the place's location to standard output, then the line that explains
+/// the failure to standard error, and exits with the code modulo 256.
 [[noreturn]] void FailureStop(int code, const FailurePlace& place);
 
 /// The stop for a fault that ran out of stack, from its signal handler once
 /// the terminal is given back: writes the no-stack-room report at the
-/// stack's own location and ends with that code. Runs no release, since
-/// the console's state may be halfway through a change; async-signal-safe.
+/// stack's own location and its explaining line, and ends with that code.
+/// Runs no release, since the console's state may be halfway through a
+/// change; async-signal-safe.
 [[noreturn]] void StackOverflowStop();
+
+/// What the line that explains a failure names: the program, the data file
+/// that its file operations work on, and what it had made when memory ran
+/// out.
+struct FailureSubject {
+  const char* program;      // the program's own name
+  const char* data_file;    // "WORDS.DAT"
+  const char* made_one;     // what the no-memory line counts: "distinct word"
+  const char* made_many;    // and for any other number: "distinct words"
+  std::uint64_t (*made)();  // how many are made so far; reads, never allocates
+};
+
+/// The program's subject, set before anything can fail. Without one, the
+/// line names the program as it was invoked, and no file.
+void SetFailureSubject(const FailureSubject& subject);
 
 /// What FailureStop and StopOnUncaughtException run before they end the
 /// process; the console registers its release when it attaches. A stop
@@ -40,6 +56,21 @@ inline constexpr std::size_t kFailureReportSize = 40;
 /// so that a report after memory ran out still comes out whole. Returns its
 /// length.
 std::size_t FormatFailureReport(int code, Location where, char (&out)[kFailureReportSize]);
+
+/// Room for the longest explaining line.
+inline constexpr std::size_t kFailureExplanationSize = 160;
+
+/// Formats the line that explains a failure with code, in the system's
+/// words: "wordfreq: WORDS.DAT: No such file or directory" (the text of the
+/// error behind the code), "custindex: CUST.DAT: ends inside a record"
+/// (100), "wordfreq: out of stack" (202), "wordfreq: out of memory after
+/// 1,234,567 distinct words" (203). error is the errno kept behind the
+/// latest failed call (LatestFailedCallError), named when it is what gave
+/// the code. Without allocating and async-signal-safe, like the report; a
+/// line too long for out is cut short, still ending in its line end.
+/// Returns its length.
+std::size_t FormatFailureExplanation(int code, int error, const FailureSubject& subject,
+                                     char (&out)[kFailureExplanationSize]);
 
 /// The backstop for an exception that nothing caught: one thrown through a
 /// function that may not throw, one whose own allocation failed, or one

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -54,12 +56,13 @@ TEST(FailureTest, ReportHasItsExactForm) {
   }
 }
 
-// Standard output of a death test's child, sent to a file of its own.
-class CapturedStdout {
+// Standard output (or others) of a death test's child, sent to a file of
+// its own; several share it, and so its order.
+class CapturedOutput {
  public:
-  void Redirect() const {
+  void Redirect(std::initializer_list<int> targets = {STDOUT_FILENO}) const {
     int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, STDOUT_FILENO);
+    for (int target : targets) dup2(fd, target);
   }
   std::string Text() const {
     std::ifstream in(path_);
@@ -74,7 +77,7 @@ class CapturedStdout {
 };
 
 TEST(FailureDeathTest, StopRunsTheRegisteredReleaseBeforeItsReport) {
-  CapturedStdout out;
+  CapturedOutput out;
   EXPECT_EXIT(
       {
         out.Redirect();
@@ -83,6 +86,89 @@ TEST(FailureDeathTest, StopRunsTheRegisteredReleaseBeforeItsReport) {
       },
       testing::ExitedWithCode(100), "");
   EXPECT_EQ(out.Text(), "released\nRuntime error 100 at 1000:0038.\n");
+}
+
+std::uint64_t g_made = 0;
+const FailureSubject kWordfreq{"wordfreq", "WORDS.DAT", "distinct word", "distinct words",
+                               [] { return g_made; }};
+
+TEST(FailureTest, ExplanationSaysWhatFailedInTheSystemsWords) {
+  struct Case {
+    int code;
+    int error;  // kept behind the latest failed call
+    std::uint64_t made;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {2, ENOENT, 0, "wordfreq: WORDS.DAT: No such file or directory\n"},
+      {3, ENOTDIR, 0, "wordfreq: WORDS.DAT: Not a directory\n"},
+      {4, EMFILE, 0, "wordfreq: WORDS.DAT: Too many open files\n"},
+      {5, EACCES, 0, "wordfreq: WORDS.DAT: Permission denied\n"},
+      {5, EISDIR, 0, "wordfreq: WORDS.DAT: Is a directory\n"},
+      {162, EIO, 0, "wordfreq: WORDS.DAT: Input/output error\n"},
+      {ENOSPC, ENOSPC, 0, "wordfreq: WORDS.DAT: No space left on device\n"},
+      {100, 0, 0, "wordfreq: WORDS.DAT: ends inside a record\n"},
+      {256 + 100, EIO, 0, "wordfreq: WORDS.DAT: ends inside a record\n"},  // as reported
+      {5, EIO, 0, "wordfreq: WORDS.DAT: failed with code 5\n"},  // a kept error of another code
+      {202, EIO, 0, "wordfreq: out of stack\n"},
+      {203, 0, 0, "wordfreq: out of memory after 0 distinct words\n"},
+      {203, 0, 1, "wordfreq: out of memory after 1 distinct word\n"},
+      {203, 0, 999, "wordfreq: out of memory after 999 distinct words\n"},
+      {203, 0, 1000, "wordfreq: out of memory after 1,000 distinct words\n"},
+      {203, 0, 1234567, "wordfreq: out of memory after 1,234,567 distinct words\n"},
+      {203, 0, UINT64_MAX,
+       "wordfreq: out of memory after 18,446,744,073,709,551,615 distinct words\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    g_made = c.made;
+    char out[kFailureExplanationSize];
+    std::size_t n = FormatFailureExplanation(c.code, c.error, kWordfreq, out);
+    EXPECT_EQ(std::string(out, n), c.line);
+  }
+}
+
+TEST(FailureTest, ExplanationWithoutASubjectOrRoomStillComesWhole) {
+  char out[kFailureExplanationSize];
+  // No subject: the program as it was invoked, no file, no count.
+  std::string invoked = program_invocation_short_name;
+  EXPECT_EQ(std::string(out, FormatFailureExplanation(2, ENOENT, {}, out)),
+            invoked + ": No such file or directory\n");
+  EXPECT_EQ(std::string(out, FormatFailureExplanation(203, 0, {}, out)),
+            invoked + ": out of memory\n");
+  // A name too long for the line: cut short, the line end kept.
+  std::string long_name(2 * kFailureExplanationSize, 'x');
+  FailureSubject subject{long_name.c_str(), "F", nullptr, nullptr, nullptr};
+  std::size_t n = FormatFailureExplanation(2, ENOENT, subject, out);
+  EXPECT_EQ(std::string(out, n), std::string(kFailureExplanationSize - 1, 'x') + "\n");
+}
+
+TEST(FailureDeathTest, StopExplainsTheFailureOnStandardErrorAfterItsReport) {
+  CapturedOutput out;
+  EXPECT_EXIT(
+      {
+        out.Redirect({STDOUT_FILENO, STDERR_FILENO});
+        SetFailureSubject(kWordfreq);
+        SetReleaseBeforeStop([] { (void)!write(STDOUT_FILENO, "released\n", 9); });
+        FailureStop(StatusOfFailedCall(ENOENT),
+                    {{0x1000, 0x0010}, "a test's place", failure_codes::kOpen});
+      },
+      testing::ExitedWithCode(2), "");
+  EXPECT_EQ(out.Text(),
+            "released\nRuntime error 002 at 1000:0010.\n"
+            "wordfreq: WORDS.DAT: No such file or directory\n");
+}
+
+TEST(FailureDeathTest, StackOverflowStopExplainsItself) {
+  CapturedOutput out;
+  EXPECT_EXIT(
+      {
+        out.Redirect({STDOUT_FILENO, STDERR_FILENO});
+        SetFailureSubject(kWordfreq);
+        StackOverflowStop();
+      },
+      testing::ExitedWithCode(202), "");
+  EXPECT_EQ(out.Text(), "Runtime error 202 at 3000:00E0.\nwordfreq: out of stack\n");
 }
 
 template <typename Exception>
@@ -104,7 +190,7 @@ void ThrowThroughNoexcept() {
 }
 
 TEST(FailureDeathTest, AFailedAllocationStopsWithTheNoMemoryCode) {
-  CapturedStdout out;
+  CapturedOutput out;
   EXPECT_EXIT(
       {
         out.Redirect();

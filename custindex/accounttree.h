@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -57,6 +58,8 @@ class AccountTree {
 
   std::uint32_t root() const { return root_; }
   const AccountNode* nodes() const { return nodes_.data(); }
+  /// How many accounts are indexed.
+  std::size_t size() const { return nodes_.size(); }
 
   /// Drops every node: the next insert starts a new tree.
   void Clear();

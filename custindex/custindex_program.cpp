@@ -20,6 +20,10 @@ CustomerFile g_file;
 AccountTree g_root;
 std::int64_t g_recordCounter = -1;
 
+// What the line that explains a failure names; memory runs out at a new account.
+constexpr FailureSubject kFailureSubject{"custindex", kCustomerFile, "account", "accounts",
+                                         [] { return static_cast<std::uint64_t>(g_root.size()); }};
+
 void Index(AccountTree& root, const CustomerRecord& record, std::int64_t recordNumber,
            const FailurePlace& where) {
   switch (root.InsertAccount(record, recordNumber)) {
@@ -137,6 +141,7 @@ void ListAccounts(CustomerFile& file, const AccountTree& root) {
 }
 
 int RunCustindex() {
+  SetFailureSubject(kFailureSubject);
   AttachConsole();
   unsigned char answer = 'Y';
   while (UpperCase(answer) != 'N') {

@@ -90,15 +90,20 @@ TEST(CustindexE2E, FailuresStopWithTheirCode) {
     std::optional<std::string> bytes;
     bool read_only;
     std::string report;
+    std::string explanation;
   };
   const Case kCases[] = {
-      {"missing", std::nullopt, false, "Runtime error 002 at 2000:0010.\n"},
-      {"empty", std::string(), false, "Runtime error 100 at 2000:0020.\n"},
+      {"missing", std::nullopt, false, "Runtime error 002 at 2000:0010.\n",
+       "custindex: CUST.DAT: No such file or directory\n"},
+      {"empty", std::string(), false, "Runtime error 100 at 2000:0020.\n",
+       "custindex: CUST.DAT: ends inside a record\n"},
       {"partial last record",
        one + "\x03"
              "AB",
-       false, "Runtime error 100 at 2000:0038.\n"},
-      {"read-only", one, true, "Runtime error 005 at 2000:0010.\n"},
+       false, "Runtime error 100 at 2000:0038.\n", "custindex: CUST.DAT: ends inside a record\n"},
+      // Refused even for root, as the kernel refuses everyone else.
+      {"read-only", one, true, "Runtime error 005 at 2000:0010.\n",
+       "custindex: CUST.DAT: Permission denied\n"},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);
@@ -111,9 +116,11 @@ TEST(CustindexE2E, FailuresStopWithTheirCode) {
     launch.program = CUSTINDEX_PATH;
     launch.directory = dir.path();
     launch.stdout_file = dir.path() / "stdout.txt";
+    launch.stderr_file = dir.path() / "stderr.txt";
     PtySession session(launch);
     ExpectExitWithTerminalGivenBack(session, std::stoi(k.report.substr(14, 3)));
     EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), k.report);
+    EXPECT_EQ(ReadFile(dir.path() / "stderr.txt"), k.explanation);
   }
 }
 

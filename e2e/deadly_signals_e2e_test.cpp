@@ -117,9 +117,10 @@ TEST(DeadlySignalsE2E, EveryStackLimitLeavesTheTerminalSound) {
     const char* path;
     const char* file;
     const std::string& data;
+    const char* explanation;
   };
-  const Program kPrograms[] = {{WORDFREQ_PATH, "WORDS.DAT", words},
-                               {CUSTINDEX_PATH, "CUST.DAT", records}};
+  const Program kPrograms[] = {{WORDFREQ_PATH, "WORDS.DAT", words, "wordfreq: out of stack\n"},
+                               {CUSTINDEX_PATH, "CUST.DAT", records, "custindex: out of stack\n"}};
   int listed = 0, stopped = 0;
   for (const Program& p : kPrograms) {
     for (rlim_t kib = 16; kib <= 96; kib += 2) {
@@ -142,6 +143,7 @@ TEST(DeadlySignalsE2E, EveryStackLimitLeavesTheTerminalSound) {
         ++stopped;
         run.ExpectExitWithTerminalGivenBack(202);
         EXPECT_EQ(run.Stdout(), "Runtime error 202 at 3000:00E0.\n");
+        EXPECT_EQ(run.Stderr(), p.explanation);
       }
     }
   }

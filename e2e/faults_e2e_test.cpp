@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,18 +16,21 @@ namespace {
 
 // Runs a program in dir until it ends in a failure before any output; checks
 // the report, the status, the screen (cleared, and nothing on it) and the
-// terminal.
-void ExpectStop(const char* program, ScopedTempDir& dir, const std::string& report,
-                Launch launch = {}) {
+// terminal. Returns what the program wrote to standard error: the line
+// that explains the failure.
+std::string ExpectStop(const char* program, ScopedTempDir& dir, const std::string& report,
+                       Launch launch = {}) {
   if (launch.program.empty()) launch.program = program;
   launch.directory = dir.path();
   launch.stdout_file = dir.path() / "stdout.txt";
+  launch.stderr_file = dir.path() / "stderr.txt";
   PtySession session(launch);
   ExpectExitWithTerminalGivenBack(session, std::stoi(report.substr(14, 3)),
                                   std::chrono::seconds(60));
   EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), report);
   EXPECT_EQ(session.Text(), std::string(25, '\n'));
   EXPECT_EQ(session.Cursor(), std::make_pair(0, 0));
+  return ReadFile(dir.path() / "stderr.txt");
 }
 
 TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
@@ -36,26 +40,27 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
     const char* file;
     enum { kMissing, kDirectory, kUnreadable, kReadOnly, kNoHandle } kind;
     const char* report;
+    const char* explanation;
   };
   const Case kCases[] = {
       {"wordfreq missing", WORDFREQ_PATH, "WORDS.DAT", Case::kMissing,
-       "Runtime error 002 at 1000:0010.\n"},
+       "Runtime error 002 at 1000:0010.\n", "wordfreq: WORDS.DAT: No such file or directory\n"},
       {"custindex missing", CUSTINDEX_PATH, "CUST.DAT", Case::kMissing,
-       "Runtime error 002 at 2000:0010.\n"},
+       "Runtime error 002 at 2000:0010.\n", "custindex: CUST.DAT: No such file or directory\n"},
       {"wordfreq directory", WORDFREQ_PATH, "WORDS.DAT", Case::kDirectory,
-       "Runtime error 005 at 1000:0010.\n"},
+       "Runtime error 005 at 1000:0010.\n", "wordfreq: WORDS.DAT: Is a directory\n"},
       {"custindex directory", CUSTINDEX_PATH, "CUST.DAT", Case::kDirectory,
-       "Runtime error 005 at 2000:0010.\n"},
+       "Runtime error 005 at 2000:0010.\n", "custindex: CUST.DAT: Is a directory\n"},
       {"wordfreq unreadable", WORDFREQ_PATH, "WORDS.DAT", Case::kUnreadable,
-       "Runtime error 005 at 1000:0010.\n"},
+       "Runtime error 005 at 1000:0010.\n", "wordfreq: WORDS.DAT: Permission denied\n"},
       {"custindex unreadable", CUSTINDEX_PATH, "CUST.DAT", Case::kUnreadable,
-       "Runtime error 005 at 2000:0010.\n"},
+       "Runtime error 005 at 2000:0010.\n", "custindex: CUST.DAT: Permission denied\n"},
       {"custindex read-only", CUSTINDEX_PATH, "CUST.DAT", Case::kReadOnly,
-       "Runtime error 005 at 2000:0010.\n"},
+       "Runtime error 005 at 2000:0010.\n", "custindex: CUST.DAT: Permission denied\n"},
       {"wordfreq no handle", WORDFREQ_PATH, "WORDS.DAT", Case::kNoHandle,
-       "Runtime error 004 at 1000:0010.\n"},
+       "Runtime error 004 at 1000:0010.\n", "wordfreq: WORDS.DAT: Too many open files\n"},
       {"custindex no handle", CUSTINDEX_PATH, "CUST.DAT", Case::kNoHandle,
-       "Runtime error 004 at 2000:0010.\n"},
+       "Runtime error 004 at 2000:0010.\n", "custindex: CUST.DAT: Too many open files\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -86,7 +91,7 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
         launch.limits.emplace_back(RLIMIT_NOFILE, 4);
         break;
     }
-    ExpectStop(c.program, dir, c.report, launch);
+    EXPECT_EQ(ExpectStop(c.program, dir, c.report, launch), c.explanation);
   }
 }
 
@@ -106,7 +111,17 @@ TEST(FaultsE2E, NoMemoryForANodeIs203) {
     dir.Write("WORDS.DAT", words);
     Launch launch;
     launch.limits.emplace_back(RLIMIT_AS, 64 << 20);
-    ExpectStop(WORDFREQ_PATH, dir, "Runtime error 203 at 1000:0040.\n", launch);
+    // The words made before the one that found no memory, counted with
+    // their thousands grouped.
+    std::string explanation =
+        ExpectStop(WORDFREQ_PATH, dir, "Runtime error 203 at 1000:0040.\n", launch);
+    std::smatch made;
+    ASSERT_TRUE(std::regex_match(
+        explanation, made,
+        std::regex("wordfreq: out of memory after ([1-9][0-9]{0,2}(,[0-9]{3})+) distinct words\n")))
+        << explanation;
+    std::string digits = std::regex_replace(made[1].str(), std::regex(","), "");
+    EXPECT_LT(std::stol(digits), 3000000);
   }
 }
 
@@ -120,6 +135,7 @@ TEST(FaultsE2E, ListingFailureFollowsTheCustomersLine) {
   Launch launch;
   launch.program = CUSTINDEX_PATH;
   launch.directory = dir.path();  // standard output is the terminal itself
+  launch.stderr_file = dir.path() / "stderr.txt";
   PtySession session(launch);
   ASSERT_TRUE(session.WaitUntil(
       [&] { return session.output().find("~~~~~   ~~~~") != std::string::npos; }));
@@ -139,6 +155,7 @@ TEST(FaultsE2E, ListingFailureFollowsTheCustomersLine) {
   ASSERT_NE(nine, std::string::npos);
   EXPECT_TRUE(std::all_of(line.begin() + 2, line.begin() + static_cast<long>(nine), ::isdigit));
   EXPECT_EQ(column, 0);
+  EXPECT_EQ(ReadFile(dir.path() / "stderr.txt"), "custindex: CUST.DAT: ends inside a record\n");
 }
 
 TEST(FaultsE2E, ClosedStandardOutputNeverBecomesTheDataFile) {
@@ -154,9 +171,12 @@ TEST(FaultsE2E, ClosedStandardOutputNeverBecomesTheDataFile) {
     launch.directory = dir.path();
     launch.stdout_closed = !broken_pipe;
     launch.stdout_broken_pipe = broken_pipe;
+    launch.stderr_file = dir.path() / "stderr.txt";
     PtySession session(launch);
     ExpectExitWithTerminalGivenBack(session, 100);
     EXPECT_EQ(ReadFile(dir.path() / "CUST.DAT"), partial);
+    // The explaining line goes out all the same.
+    EXPECT_EQ(ReadFile(dir.path() / "stderr.txt"), "custindex: CUST.DAT: ends inside a record\n");
   }
 }
 

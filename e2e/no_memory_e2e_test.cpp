@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <regex>
 #include <string>
 
 #include "program_run.h"
@@ -18,10 +19,13 @@ TEST(NoMemoryE2E, EveryAddressSpaceLimitEndsCleanly) {
     const char* path;
     const char* file;
     std::string data;
+    const char* explanation;  // the pattern of its line for the no-memory code
   };
   const Program kPrograms[] = {
-      {WORDFREQ_PATH, "WORDS.DAT", "one\r\ntwo\r\none\r\n"},
-      {CUSTINDEX_PATH, "CUST.DAT", CustomerRecordBytes("A", 2) + CustomerRecordBytes("B", 1)},
+      {WORDFREQ_PATH, "WORDS.DAT", "one\r\ntwo\r\none\r\n",
+       "wordfreq: out of memory after (0 distinct words|1 distinct word|2 distinct words)\n"},
+      {CUSTINDEX_PATH, "CUST.DAT", CustomerRecordBytes("A", 2) + CustomerRecordBytes("B", 1),
+       "custindex: out of memory after (0 accounts|1 account|2 accounts)\n"},
   };
   constexpr rlim_t kFrom = 4 << 20, kTo = 10 << 20, kStep = 64 << 10;
   for (const Program& p : kPrograms) {
@@ -47,6 +51,7 @@ TEST(NoMemoryE2E, EveryAddressSpaceLimitEndsCleanly) {
       }
       if (code == 203) {
         EXPECT_EQ(run.Stdout().substr(0, 21), "Runtime error 203 at ");
+        EXPECT_TRUE(std::regex_match(run.Stderr(), std::regex(p.explanation))) << run.Stderr();
       }
       run.ExpectTerminalGivenBack();
     }
@@ -74,6 +79,7 @@ TEST(NoMemoryE2E, ALongListRunsOutOnlyAtANewWord) {
     launch.program = WORDFREQ_PATH;
     launch.directory = dir.path();
     launch.stdout_file = dir.path() / "stdout.txt";
+    launch.stderr_file = dir.path() / "stderr.txt";
     launch.limits.emplace_back(RLIMIT_AS, limit);
     PtySession session(launch);
     ASSERT_TRUE(session.WaitUntil(
@@ -92,6 +98,14 @@ TEST(NoMemoryE2E, ALongListRunsOutOnlyAtANewWord) {
     ++failed;
     ExpectExitWithTerminalGivenBack(session, 203);
     EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), "Runtime error 203 at 1000:0040.\n");
+    // A part of the list's words, never more.
+    std::smatch made;
+    std::string explanation = ReadFile(dir.path() / "stderr.txt");
+    ASSERT_TRUE(std::regex_match(
+        explanation, made,
+        std::regex("wordfreq: out of memory after ([1-9][0-9]{0,2}(,[0-9]{3})*) distinct words\n")))
+        << explanation;
+    EXPECT_LT(std::stol(std::regex_replace(made[1].str(), std::regex(","), "")), kWords);
   }
   // The sweep saw both ends.
   EXPECT_GT(failed, 0);

@@ -30,7 +30,8 @@ inline std::size_t ThreadsOf(pid_t pid) {
 }
 
 /// One run of a program in its own directory with its data file, standard
-/// output going to a file of that directory unless the launch says other.
+/// output and error each going to a file of that directory unless the
+/// launch says other.
 /// prepare, when given, makes whatever else the directory must hold (a
 /// FIFO, a link) before the program starts, so that it never looks first.
 struct ProgramRun {
@@ -43,6 +44,8 @@ struct ProgramRun {
     launch.directory = dir.path();
     if (!launch.stdout_file) launch.stdout_file = dir.path() / "stdout.txt";
     stdout_path = *launch.stdout_file;
+    if (!launch.stderr_file) launch.stderr_file = dir.path() / "stderr.txt";
+    stderr_path = *launch.stderr_file;
     session.emplace(launch);
   }
 
@@ -52,6 +55,7 @@ struct ProgramRun {
     return rows;
   }
   std::string Stdout() const { return ReadFile(stdout_path); }
+  std::string Stderr() const { return ReadFile(stderr_path); }
 
   /// The checks of ending_checks.h, on this run's session.
   void ExpectTerminalGivenBack(CheckedAt at = {__builtin_FILE(), __builtin_LINE()}) const {
@@ -69,5 +73,6 @@ struct ProgramRun {
 
   ScopedTempDir dir;
   std::filesystem::path stdout_path;
+  std::filesystem::path stderr_path;
   std::optional<PtySession> session;
 };

@@ -159,11 +159,15 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
       if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) ChildFails("stdin");
       close(fd);
     }
-    if (launch.stdout_file) {
-      int fd = open(launch.stdout_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) ChildFails("stdout");
+    auto output_to = [](const std::filesystem::path& file, int target, const char* name) {
+      int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, target) < 0) ChildFails(name);
       close(fd);
-    }
+    };
+    // Opened before the program may become unprivileged, as a shell's
+    // redirections are.
+    if (launch.stdout_file) output_to(*launch.stdout_file, STDOUT_FILENO, "stdout");
+    if (launch.stderr_file) output_to(*launch.stderr_file, STDERR_FILENO, "stderr");
     if (launch.stdout_closed) close(STDOUT_FILENO);
     if (launch.stdout_broken_pipe) {
       int ends[2];

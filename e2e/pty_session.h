@@ -22,10 +22,11 @@ struct Launch {
   std::filesystem::path directory;  // its current directory
   int rows = 25;
   int columns = 80;
-  /// Standard input and output redirected to files; otherwise both are the
-  /// terminal, as in an ordinary shell.
+  /// Standard input, output and error redirected to files; otherwise each
+  /// is the terminal, as in an ordinary shell.
   std::optional<std::filesystem::path> stdin_file;
   std::optional<std::filesystem::path> stdout_file;
+  std::optional<std::filesystem::path> stderr_file;
   /// Resource limits set in the child before it starts.
   std::vector<std::pair<int, rlim_t>> limits;
   /// Started as a job of a small shell in the terminal's session, as an

@@ -128,6 +128,7 @@ TEST(WordfreqE2E, MissingWordListStopsWithCode2) {
   Wordfreq w(std::nullopt);
   w.ExpectExitWithTerminalGivenBack(2);
   EXPECT_EQ(w.Stdout(), "Runtime error 002 at 1000:0010.\n");
+  EXPECT_EQ(w.Stderr(), "wordfreq: WORDS.DAT: No such file or directory\n");
   EXPECT_EQ(w.session->Text(), std::string(25, '\n'));  // cleared, and nothing else
 }
 
@@ -136,10 +137,12 @@ TEST(WordfreqE2E, FailureReportOnTheTerminalContinuesAtTheCursor) {
   Launch launch;
   launch.program = WORDFREQ_PATH;
   launch.directory = dir.path();
-  PtySession session(launch);  // standard output is the terminal itself
+  PtySession session(launch);  // standard output and error are the terminal itself
   ExpectExitWithTerminalGivenBack(session, 2);
   EXPECT_EQ(session.Row(0), "Runtime error 002 at 1000:0010.");
-  EXPECT_EQ(session.Cursor(), std::make_pair(1, 0));
+  // The explaining line follows, with the terminal given back.
+  EXPECT_EQ(session.Row(1), "wordfreq: WORDS.DAT: No such file or directory");
+  EXPECT_EQ(session.Cursor(), std::make_pair(2, 0));
 }
 
 TEST(WordfreqE2E, EdgeCaseLists) {

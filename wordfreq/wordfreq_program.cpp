@@ -21,6 +21,10 @@ constexpr char kWordsFile[] = "WORDS.DAT";
 WordListFile g_words;
 WordTree g_root;
 
+// What the line that explains a failure names; memory runs out at a new word.
+constexpr FailureSubject kFailureSubject{"wordfreq", kWordsFile, "distinct word", "distinct words",
+                                         [] { return static_cast<std::uint64_t>(g_root.size()); }};
+
 }  // namespace
 
 void LoadWords(WordListFile& file, WordTree& root) {
@@ -81,6 +85,7 @@ void PrintWords(const WordTree& root) {
 }
 
 int RunWordfreq() {
+  SetFailureSubject(kFailureSubject);
   AttachConsole();
   unsigned char answer = 'Y';
   while (UpperCase(answer) != 'N') {
