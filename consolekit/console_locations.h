@@ -10,9 +10,7 @@ inline constexpr std::uint16_t kSegment = 0x3000;
 
 inline constexpr FailurePlace kTable[] = {
     {{kSegment, 0x00E0}, "the process stack, run out anywhere", failure_codes::kNoStack},
-    {{kSegment, 0x00F0},
-     "memory that ran out where nothing else could tell",
-     failure_codes::kNoMemory},
+    {{kSegment, 0x00F0}, "memory, run out where nothing else caught it", failure_codes::kNoMemory},
 };
 
 /// A fault within the stack's reach (StackOverflowStop).
