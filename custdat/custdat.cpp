@@ -10,6 +10,7 @@
 
 #include "custdat_commands.h"
 #include "custdat_io.h"
+#include "program_info.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr char kHelp[] =
     "usage: custdat make [--allow-empty] OUT < LIST\n"
     "       custdat show [--list] [--raw] FILE\n"
     "       custdat --help\n"
+    "       custdat --version\n"
     "\n"
     "make  writes the customer file OUT from lines \"ACCOUNT NAME\" on standard\n"
     "      input: ACCOUNT from -32768 to 32767, one space, then a NAME of up to\n"
@@ -44,6 +46,7 @@ struct Arguments {
   std::string command;
   std::vector<std::string> operands;
   bool help = false;
+  bool version = false;
   bool allow_empty = false;
   bool list = false;
   bool raw = false;
@@ -55,6 +58,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
   parsed.command = args[0];
   if (parsed.command == "--help" || parsed.command == "-h") {
     parsed.help = true;
+    return std::nullopt;
+  }
+  if (parsed.command == "--version") {
+    parsed.version = true;
     return std::nullopt;
   }
   if (parsed.command != "make" && parsed.command != "show") {
@@ -95,6 +102,12 @@ int Run(const std::vector<std::string>& args) {
   if (parsed.help) {
     if (int error = WriteAll(STDOUT_FILENO, kHelp)) {
       return ReportFailure(std::string("cannot write the help: ") + std::strerror(error));
+    }
+    return 0;
+  }
+  if (parsed.version) {
+    if (int error = WriteVersion(STDOUT_FILENO, "custdat")) {
+      return ReportFailure(std::string("cannot write the version: ") + std::strerror(error));
     }
     return 0;
   }

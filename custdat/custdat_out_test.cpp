@@ -182,6 +182,7 @@ TEST(CustdatOutTest, AFullDeviceFailsEveryWrite) {
       {{"show", file.string()}, "cannot write the output: No space left on device"},
       {{"show", "--list", file.string()}, "cannot write the output: No space left on device"},
       {{"--help"}, "cannot write the help: No space left on device"},
+      {{"--version"}, "cannot write the version: No space left on device"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.message);

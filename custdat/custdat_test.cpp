@@ -5,6 +5,7 @@
 
 #include "custdat_run.h"
 #include "customer_record_bytes.h"
+#include "program_version.h"
 #include "scoped_temp_dir.h"
 
 namespace {
@@ -183,6 +184,16 @@ TEST(CustdatCommandTest, UsageErrorsSayWhatWasWrong) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "custdat: " + c.message + "\nTry 'custdat --help' for more.\n");
   }
+}
+
+// The version is the package's, the one the build sets; --help names the option.
+TEST(CustdatCommandTest, VersionIsThePackages) {
+  CustdatResult version = RunCustdat(CustdatRun({"--version"}));
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("custdat ") + kProgramVersion + "\n");
+  EXPECT_EQ(version.err, "");
+  CustdatResult help = RunCustdat(CustdatRun({"--help"}));
+  EXPECT_NE(help.out.find("custdat --version"), std::string::npos);
 }
 
 TEST(CustdatCommandTest, HelpAndTheEndOfOptions) {
