@@ -1,11 +1,20 @@
 #include <new>
 
 #include "console.h"
+#include "custindex_help.h"
 #include "custindex_locations.h"
 #include "custindex_program.h"
 #include "failure.h"
+#include "program_info.h"
+#include "run_again_help.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // --help and --version are answered before the terminal is touched; any
+  // other argument is ignored.
+  if (auto status = AnswerHelpOrVersion(argc, argv, "custindex",
+                                        {kCustindexHelpStart, kRunAgainHelp, kCustindexHelpEnd})) {
+    return *status;
+  }
   // Any allocation that fails, the console's own included, ends here.
   try {
     return RunCustindex();

@@ -192,8 +192,12 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
     setenv("LC_ALL", "C.UTF-8", 1);
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     if (launch.job_control) RunAsJob(launch.in_background);
-    char* argv[] = {const_cast<char*>(launch.program.c_str()), nullptr};
-    execv(launch.program.c_str(), argv);
+    std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
+    for (const std::string& argument : launch.arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(launch.program.c_str(), argv.data());
     ChildFails("execv");
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);

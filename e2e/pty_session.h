@@ -20,6 +20,8 @@ struct VTermScreen;
 struct Launch {
   std::filesystem::path program;
   std::filesystem::path directory;  // its current directory
+  /// Its arguments after its name (none, as the programs are meant to run).
+  std::vector<std::string> arguments;
   int rows = 25;
   int columns = 80;
   /// Standard input, output and error redirected to files; otherwise each

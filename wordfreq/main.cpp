@@ -2,10 +2,19 @@
 
 #include "console.h"
 #include "failure.h"
+#include "program_info.h"
+#include "run_again_help.h"
+#include "wordfreq_help.h"
 #include "wordfreq_locations.h"
 #include "wordfreq_program.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // --help and --version are answered before the terminal is touched; any
+  // other argument is ignored.
+  if (auto status = AnswerHelpOrVersion(argc, argv, "wordfreq",
+                                        {kWordfreqHelpStart, kRunAgainHelp, kWordfreqHelpEnd})) {
+    return *status;
+  }
   // Any allocation that fails, the console's own included, ends here.
   try {
     return RunWordfreq();
