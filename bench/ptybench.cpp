@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -183,16 +185,32 @@ fs::path Case(const fs::path& root, const std::string& name) {
 
 const char* Verdict(bool ok) { return ok ? "met" : "NOT met"; }
 
+// RUNS as a whole decimal number of at least 1: every median and spread
+// needs one round or more.
+bool ParseRuns(std::string_view text, int& runs) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) return false;
+  runs = value;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: ptybench BIN_DIR WORK_DIR [RUNS]\n");
+  constexpr char kUsage[] = "usage: ptybench BIN_DIR WORK_DIR [RUNS]";
+  if (argc < 3 || argc > 4) {
+    std::fprintf(stderr, "%s\n", kUsage);
     return 2;
   }
   fs::path bin = fs::absolute(argv[1]);
   fs::path root = fs::absolute(argv[2]);
-  int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+  int runs = 5;
+  if (argc > 3 && !ParseRuns(argv[3], runs)) {
+    std::fprintf(stderr, "ptybench: RUNS must be a positive integer, not '%s' (%s)\n", argv[3],
+                 kUsage);
+    return 2;
+  }
   fs::create_directories(root);
   std::string wordfreq = (bin / "wordfreq").string();
   std::string custindex = (bin / "custindex").string();

@@ -3,9 +3,14 @@
 # runtime, installed when missing) and runs each for a while.
 #   scripts/fuzz.sh [SECONDS]   each target for SECONDS (default 60)
 # Findings are written to build/fuzz/findings; seed corpora are fuzz/corpus.
+# JOBS, when set, is the number of parallel build jobs (default: nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+usage="scripts/fuzz.sh [SECONDS]"
+source scripts/arguments.sh
+[ $# -le 1 ] || usage_error "one SECONDS at most"
+seconds=${1-60}
+require_positive_integer SECONDS "$seconds"
 
 need=()
 command -v clang++ >/dev/null 2>&1 || need+=(clang)
@@ -13,7 +18,7 @@ ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 
 source scripts/install-missing.sh
 
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "$jobs"
 
 mkdir -p build/fuzz/findings
 for target in wordlist custfile keyline screen treebuild; do

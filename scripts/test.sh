@@ -4,19 +4,20 @@
 #   scripts/test.sh              the normal build, in build/test (preset "test")
 #   scripts/test.sh --sanitize   AddressSanitizer and UndefinedBehaviorSanitizer, in build/asan
 #   scripts/test.sh --clang      the normal build with clang++ (and libstdc++), in build/clang
-# All build with warnings as errors.
+# All build with warnings as errors. JOBS, when set, is the number of
+# parallel build and test jobs (default: nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage="scripts/test.sh [--sanitize | --clang]"
+source scripts/arguments.sh
 
+[ $# -le 1 ] || usage_error "one option at most"
 preset=test
 case "${1:-}" in
   "") ;;
   --sanitize) preset=asan ;;
   --clang) preset=clang ;;
-  *)
-    echo "usage: scripts/test.sh [--sanitize | --clang]" >&2
-    exit 2
-    ;;
+  *) usage_error "unknown option '$1'" ;;
 esac
 
 need=()
@@ -30,7 +31,6 @@ command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
 { command -v localedef && [ -f /usr/share/i18n/locales/en_US ] && [ -f /usr/share/i18n/charmaps/ISO-8859-1.gz ]; } >/dev/null 2>&1 || need+=(locales)
 source scripts/install-missing.sh
 
-jobs=$(nproc)
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs"
