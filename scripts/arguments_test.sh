@@ -25,8 +25,9 @@ for script in scripts/bench.sh scripts/fuzz.sh; do
 done
 expect_usage_error scripts/test.sh --bogus
 expect_usage_error scripts/test.sh --clang --sanitize
+expect_usage_error scripts/package.sh extra
 for bad in 0 abc -2; do
-  for script in scripts/bench.sh scripts/fuzz.sh scripts/test.sh; do
+  for script in scripts/bench.sh scripts/fuzz.sh scripts/test.sh scripts/package.sh; do
     JOBS=$bad expect_usage_error "$script"
   done
 done

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the release preset and checks it: the
+# three programs and their gzipped manual pages are in it, and each program,
+# unpacked into a temporary root, answers --version with the package's
+# version.
+#   scripts/package.sh   leaves build/release/consoleprograms_VERSION_ARCH.deb
+# JOBS, when set, is the number of parallel build jobs (default: nproc).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+usage="scripts/package.sh"
+source scripts/arguments.sh
+[ $# -eq 0 ] || usage_error "no arguments are taken"
+
+need=()
+command -v cmake >/dev/null 2>&1 || need+=(cmake)
+command -v g++ >/dev/null 2>&1 || need+=(g++)
+# CPack reads the programs' libraries with dpkg-shlibdeps and finds the
+# programs among the files with file.
+command -v dpkg-shlibdeps >/dev/null 2>&1 || need+=(dpkg-dev)
+command -v file >/dev/null 2>&1 || need+=(file)
+source scripts/install-missing.sh
+
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+rm -f build/release/consoleprograms_*.deb
+(cd build/release && cpack -G DEB)
+debs=(build/release/consoleprograms_*.deb)
+[ ${#debs[@]} -eq 1 ] || { echo "package: expected one package, found ${debs[*]}" >&2; exit 1; }
+deb=${debs[0]}
+
+fail() {
+  echo "package: $*" >&2
+  exit 1
+}
+dpkg-deb --field "$deb" Package Version Maintainer Depends
+version=$(dpkg-deb --field "$deb" Version)
+[ "$(dpkg-deb --field "$deb" Package)" = consoleprograms ] || fail "wrong package name"
+[ "$(dpkg-deb --field "$deb" Maintainer)" = "consoleprograms authors <noreply@localhost>" ] ||
+  fail "wrong maintainer"
+
+echo "contents of $deb:"
+listing=$(dpkg-deb -c "$deb")
+echo "$listing"
+for file in usr/bin/wordfreq usr/bin/custindex usr/bin/custdat \
+  usr/share/man/man1/wordfreq.1.gz usr/share/man/man1/custindex.1.gz \
+  usr/share/man/man1/custdat.1.gz; do
+  grep -qE "^-[-rwx]{9} root/root .* \./$file\$" <<<"$listing" || fail "$file is missing"
+done
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root"
+for program in wordfreq custindex custdat; do
+  # No terminal is needed: --version never touches it.
+  answer=$("$root/usr/bin/$program" --version </dev/null) || fail "$program --version failed"
+  [ "$answer" = "$program $version" ] || fail "$program --version said '$answer', not '$program $version'"
+  page="$root/usr/share/man/man1/$program.1.gz"
+  gzip --test "$page" || fail "$program.1.gz is no gzip file"
+  zcat "$page" | head -n 1 | grep -qF "\"consoleprograms $version\"" ||
+    fail "$program.1.gz does not name version $version"
+done
+echo "package: $deb checked (version $version)"
