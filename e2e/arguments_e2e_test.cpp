@@ -100,7 +100,8 @@ TEST(ArgumentsE2E, AnAnswerThatCannotBeWrittenIsStatusOne) {
       }
       ProgramRun run(program.path, "unused", std::nullopt, launch);
       run.ExpectExitWithTerminalGivenBack(1);
-      EXPECT_EQ(run.session->output(), name + ": " + c.message + "\r\n");
+      EXPECT_EQ(run.session->output(), "");  // the terminal is never touched
+      EXPECT_EQ(run.Stderr(), name + ": " + c.message + "\n");
     }
   }
 }
