@@ -246,12 +246,14 @@ void InstallEndHandlers() {
   own.ss_sp = g_fault_stack;
   own.ss_size = sizeof g_fault_stack;
   sigaltstack(&own, nullptr);
-  g_stack = ReadStackBounds();
   struct sigaction fault {};
   fault.sa_sigaction = OnFault;
   fault.sa_mask = AllButFaults();
   fault.sa_flags = SA_ONSTACK | SA_SIGINFO;
   for (int sig : kFaults) sigaction(sig, &fault, nullptr);
+  // Read once the handlers are in: a stack that runs out while it is read
+  // is a fault like any other, and the bounds are known before raw mode.
+  g_stack = ReadStackBounds();
 }
 
 // Send was told of an end or a stop after sent bytes went out: finishes
