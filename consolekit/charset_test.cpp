@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cp437.h"
+#include "cp437_reference.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ TEST(CharsetTest, Utf8IsTheGlyphTableItself) {
     EXPECT_TRUE(charset.utf8);
     for (int byte = 0; byte < 256; ++byte) {
       EXPECT_EQ(Sent(charset, static_cast<unsigned char>(byte)),
-                GlyphFor(static_cast<unsigned char>(byte)));
+                ReferenceGlyph(static_cast<unsigned char>(byte)));
     }
   }
 }
@@ -43,6 +43,37 @@ TEST(CharsetTest, EightBitSetsSendOnePrintableByteAGlyph) {
       if (byte >= 0x80 && b >= 0x80) {
         EXPECT_EQ(charset.typed[b], byte);
       }
+    }
+  }
+}
+
+// Latin-1 holds exactly the first 256 code points, Latin-9 the same but for
+// eight of them (of the glyphs, the fractions one half and one quarter are
+// gone), ASCII the printable ones below 127: every glyph goes out as that
+// byte where the set has it printable, and as its stand-in where not.
+TEST(CharsetTest, EveryGlyphByTheRulesOfItsSet) {
+  struct Case {
+    const char* name;
+    bool (*has)(char32_t);
+  };
+  const Case kCases[] = {
+      {"ISO-8859-1",
+       [](char32_t cp) { return (cp >= 0x20 && cp < 0x7F) || (cp >= 0xA0 && cp <= 0xFF); }},
+      {"ISO-8859-15",
+       [](char32_t cp) {
+         return (cp >= 0x20 && cp < 0x7F) || (cp >= 0xA0 && cp <= 0xFF && cp != U'½' && cp != U'¼');
+       }},
+      {"ANSI_X3.4-1968", [](char32_t cp) { return cp >= 0x20 && cp < 0x7F; }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const TerminalCharset charset = CharsetNamed(c.name);
+    for (int byte = 0; byte < 256; ++byte) {
+      const auto b = static_cast<unsigned char>(byte);
+      SCOPED_TRACE(testing::Message() << byte << " " << ReferenceGlyph(b));
+      char32_t cp = ReferenceCodePoint(b);
+      std::string expected(1, c.has(cp) ? static_cast<char>(cp) : ReferenceStandIn(b));
+      EXPECT_EQ(Sent(charset, b), expected);
     }
   }
 }

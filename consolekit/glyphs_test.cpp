@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cp437.h"
+#include "cp437_reference.h"
 
 namespace {
 
@@ -40,6 +41,38 @@ TEST(GlyphsTest, EveryGlyphIsOnePrintableCharacter) {
     long cp = CodePointOf(GlyphFor(static_cast<unsigned char>(byte)));
     ASSERT_GE(cp, 0x20);
     EXPECT_FALSE(cp >= 0x7F && cp <= 0x9F) << "control code point";
+  }
+}
+
+// Every glyph held against the C library's IBM437 converter, and the bytes
+// that it maps to controls against the row written by hand.
+TEST(GlyphsTest, EveryGlyphIsItsCodePage437Character) {
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    const auto b = static_cast<unsigned char>(byte);
+    EXPECT_EQ(GlyphFor(b), ReferenceGlyph(b));
+    EXPECT_EQ(kCp437CodePoints[b], ReferenceCodePoint(b));
+  }
+}
+
+// The rows of glyphs written by hand beside the stand-ins agree with the
+// converter wherever it gives glyphs, so each stand-in stands beside the
+// glyph it is for.
+TEST(GlyphsTest, HandWrittenRowsAgreeWithTheConverter) {
+  for (int byte = 0x20; byte < 256; ++byte) {
+    if (byte == 0x7F) continue;
+    SCOPED_TRACE(byte);
+    EXPECT_EQ(HandWrittenCp437Glyphs()[static_cast<std::size_t>(byte)],
+              ConvertedCp437Glyph(static_cast<unsigned char>(byte)));
+  }
+}
+
+TEST(GlyphsTest, EveryStandInIsTheHandWrittenOne) {
+  for (int byte = 0; byte < 256; ++byte) {
+    SCOPED_TRACE(testing::Message()
+                 << byte << " " << ReferenceGlyph(static_cast<unsigned char>(byte)));
+    EXPECT_EQ(StandInFor(static_cast<unsigned char>(byte)),
+              ReferenceStandIn(static_cast<unsigned char>(byte)));
   }
 }
 

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "charset.h"
-#include "cp437.h"
-#include "glyphs.h"
+#include "cp437_reference.h"
 #include "program_run.h"
 #include "utf8.h"
 
@@ -57,15 +55,15 @@ Launch LaunchIn(const LocaleCase& locale, int rows = 25) {
   return launch;
 }
 
-// The bytes a glyph goes out as. ISO-8859-1 holds exactly the first 256
-// code points, so a glyph of its printable range is its code point as one
-// byte; ASCII holds the printable ones below 127; the rest are stand-ins.
+// The bytes a glyph goes out as, from the reference glyphs and stand-ins
+// (not the product's tables). ISO-8859-1 holds exactly the first 256 code
+// points, so a glyph of its printable range is its code point as one byte;
+// ASCII holds the printable ones below 127; the rest are stand-ins.
 std::string Sent(Set set, unsigned char byte) {
-  char32_t cp = kCp437CodePoints[byte];
-  bool own = set == Set::kUtf8 || (cp >= 0x20 && cp < 0x7F) ||
-             (set == Set::kLatin1 && cp >= 0xA0 && cp <= 0xFF);
-  if (set == Set::kUtf8) return std::string(GlyphFor(byte));
-  return std::string(1, own ? static_cast<char>(cp) : StandInFor(byte));
+  if (set == Set::kUtf8) return ReferenceGlyph(byte);
+  char32_t cp = ReferenceCodePoint(byte);
+  bool own = (cp >= 0x20 && cp < 0x7F) || (set == Set::kLatin1 && cp >= 0xA0 && cp <= 0xFF);
+  return std::string(1, own ? static_cast<char>(cp) : ReferenceStandIn(byte));
 }
 
 std::string Sent(Set set, std::string_view bytes) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "glyphs.h"
+#include "cp437_reference.h"
 #include "program_run.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(ScreenE2E, EveryByteShowsAsItsGlyph) {
     std::string name, glyphs;
     for (std::size_t j = i; j < i + 10 && j < shown.size(); ++j) {
       name += static_cast<char>(shown[j]);
-      glyphs += GlyphFor(static_cast<unsigned char>(shown[j]));
+      glyphs += ReferenceGlyph(static_cast<unsigned char>(shown[j]));
     }
     int account = static_cast<int>(i / 10);
     records += CustomerRecordBytes(name, account);
