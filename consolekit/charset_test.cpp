@@ -28,7 +28,8 @@ TEST(CharsetTest, Utf8IsTheGlyphTableItself) {
 // In every 8-bit set and in ASCII each glyph is one byte that the terminal
 // shows as one character: never a control, C1 included.
 TEST(CharsetTest, EightBitSetsSendOnePrintableByteAGlyph) {
-  for (const char* name : {"ISO-8859-1", "ISO-8859-15", "ANSI_X3.4-1968", "no-such-set"}) {
+  for (const char* name :
+       {"ISO-8859-1", "ISO-8859-15", "KOI8-R", "ANSI_X3.4-1968", "no-such-set"}) {
     SCOPED_TRACE(name);
     const TerminalCharset charset = CharsetNamed(name);
     EXPECT_FALSE(charset.utf8);
@@ -78,10 +79,46 @@ TEST(CharsetTest, EveryGlyphByTheRulesOfItsSet) {
   }
 }
 
+// A byte of an 8-bit set typed counts as the code page byte of the same
+// character. KOI8-R has characters at 128 to 159 (box drawing, blocks and
+// signs), each of them a glyph of the code page; Latin-1 has controls there.
+TEST(CharsetTest, TypedBytesCountAsTheirCodePageByte) {
+  const TerminalCharset koi8r = CharsetNamed("KOI8-R");
+  const TerminalCharset latin1 = CharsetNamed("ISO-8859-1");
+  struct Case {
+    const TerminalCharset& charset;
+    unsigned char typed;
+    int stored;  // -1: no character of the code page
+  };
+  const Case kCases[] = {
+      {koi8r, 0x80, 0xC4},  {koi8r, 0x81, 0xB3}, {koi8r, 0x82, 0xDA},   // ─ │ ┌
+      {koi8r, 0x83, 0xBF},  {koi8r, 0x84, 0xC0}, {koi8r, 0x85, 0xD9},   // ┐ └ ┘
+      {koi8r, 0x86, 0xC3},  {koi8r, 0x87, 0xB4}, {koi8r, 0x88, 0xC2},   // ├ ┤ ┬
+      {koi8r, 0x89, 0xC1},  {koi8r, 0x8A, 0xC5}, {koi8r, 0x8B, 0xDF},   // ┴ ┼ ▀
+      {koi8r, 0x8C, 0xDC},  {koi8r, 0x8D, 0xDB}, {koi8r, 0x8E, 0xDD},   // ▄ █ ▌
+      {koi8r, 0x8F, 0xDE},  {koi8r, 0x90, 0xB0}, {koi8r, 0x91, 0xB1},   // ▐ ░ ▒
+      {koi8r, 0x92, 0xB2},  {koi8r, 0x93, 0xF4}, {koi8r, 0x94, 0xFE},   // ▓ ⌠ ■
+      {koi8r, 0x95, 0xF9},  {koi8r, 0x96, 0xFB}, {koi8r, 0x97, 0xF7},   // ∙ √ ≈
+      {koi8r, 0x98, 0xF3},  {koi8r, 0x99, 0xF2}, {koi8r, 0x9A, 0xFF},   // ≤ ≥ no-break space
+      {koi8r, 0x9B, 0xF5},  {koi8r, 0x9C, 0xF8}, {koi8r, 0x9D, 0xFD},   // ⌡ ° ²
+      {koi8r, 0x9E, 0xFA},  {koi8r, 0x9F, 0xF6},                        // · ÷
+      {koi8r, 0xA0, 0xCD},  {koi8r, 0xBE, 0xCE}, {koi8r, 0xA3, -1},     // ═ ╬ ё
+      {koi8r, 0xC1, -1},    {koi8r, 0xFF, -1},                          // а Ъ
+      {latin1, 0x80, -1},   {latin1, 0x9F, -1},  {latin1, 0xA0, 0xFF},  // controls, no-break space
+      {latin1, 0xE9, 0x82}, {latin1, 0xA4, -1},  {latin1, 0xDC, 0x9A},  // é ¤ Ü
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message()
+                 << (&c.charset == &koi8r ? "KOI8-R " : "ISO-8859-1 ") << int{c.typed});
+    EXPECT_EQ(c.charset.typed[c.typed], c.stored);
+  }
+}
+
 TEST(CharsetTest, OwnCharacterOrStandIn) {
   const TerminalCharset latin1 = CharsetNamed("ISO-8859-1");
   const TerminalCharset latin9 = CharsetNamed("ISO-8859-15");
   const TerminalCharset ascii = CharsetNamed("ANSI_X3.4-1968");
+  const TerminalCharset koi8r = CharsetNamed("KOI8-R");
   struct Case {
     const char* name;
     const TerminalCharset& charset;
@@ -97,7 +134,8 @@ TEST(CharsetTest, OwnCharacterOrStandIn) {
       {"latin-9 double line", latin9, 0xCD, "-"}, {"ascii letter", ascii, 'A', "A"},
       {"ascii e acute", ascii, 0x82, "e"},        {"ascii vertical line", ascii, 0xB3, "|"},
       {"ascii full block", ascii, 0xDB, "#"},     {"ascii house", ascii, 0x7F, "^"},
-      {"ascii no-break space", ascii, 0xFF, " "},
+      {"ascii no-break space", ascii, 0xFF, " "}, {"koi8-r double line", koi8r, 0xCD, "\xa0"},
+      {"koi8-r single line", koi8r, 0xC4, "-"},   {"koi8-r e acute", koi8r, 0x82, "e"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -98,6 +98,7 @@ TEST(KeyDecoderTest, KeysInEightBitAndAsciiSets) {
   const TerminalCharset latin1 = CharsetNamed("ISO-8859-1");
   const TerminalCharset latin9 = CharsetNamed("ISO-8859-15");
   const TerminalCharset ascii = CharsetNamed("ANSI_X3.4-1968");
+  const TerminalCharset koi8r = CharsetNamed("KOI8-R");
   struct Case {
     const char* name;
     const TerminalCharset& charset;
@@ -115,6 +116,10 @@ TEST(KeyDecoderTest, KeysInEightBitAndAsciiSets) {
       {"latin-9 esc then a letter", latin9, "\x1b\xe9", "E C130 "},
       {"ascii high bytes", ascii, "\xe9\x82", "- - "},
       {"ascii letters", ascii, "n\r", "C110 R "},
+      {"koi8-r line, block and integral among its 128 to 159", koi8r, "\x80\x8d\x9b",
+       "C196 C219 C245 "},
+      {"koi8-r double line", koi8r, "\xa0", "C205 "},
+      {"koi8-r cyrillic letter without a glyph", koi8r, "\xc1", "- "},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

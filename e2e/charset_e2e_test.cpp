@@ -30,7 +30,7 @@ const std::filesystem::path& Latin1LocaleFolder() {
   return folder.path();
 }
 
-enum class Set { kUtf8, kAscii, kLatin1 };
+enum class Set { kUtf8, kAscii, kLatin1, kKoi8r };
 
 struct LocaleCase {
   const char* name;
@@ -45,6 +45,9 @@ const LocaleCase kLocales[] = {
     {"ISO-8859-1 installed", Set::kLatin1, true, "en_US.ISO-8859-1"},
     {"ISO-8859-1 named only", Set::kLatin1, false, "xx_XX.ISO-8859-1"},
 };
+
+// Typed at only: a set with characters at 128 to 159.
+const LocaleCase kKoi8rNamedOnly{"KOI8-R named only", Set::kKoi8r, false, "xx_XX.KOI8-R"};
 
 Launch LaunchIn(const LocaleCase& locale, int rows = 25) {
   Launch launch;
@@ -185,6 +188,8 @@ TEST(CharsetE2E, TypedKeysInTheLocalesSet) {
       {"utf-8 e acute", kLocales[0], "\xc3\xa9", kPrompt + "\u00e9"},
       {"utf-8 bytes in latin-1 are two keys, one with a glyph", kLocales[2], "\xc3\xa1",
        kPrompt + "\u00a1"},
+      {"koi8-r 128 is the line of box drawing, shown as its stand-in", kKoi8rNamedOnly, "\x80",
+       kPrompt + "-"},
       {"c locale e acute is ignored", kLocales[1],
        "\xe9"
        "a",
