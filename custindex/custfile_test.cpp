@@ -193,4 +193,36 @@ TEST(CustomerFileTest, OpenFailures) {
   EXPECT_EQ(file.Open(path.c_str()), 5);  // read-only, even for root
 }
 
+// The file is opened for writing: the kernel decides for an ordinary owner,
+// who needs both read and write permission. Root, whom the kernel lets write
+// anything, is refused only a file that nobody may write: one write bit,
+// the owner's, the group's or the others', is enough for it.
+TEST(CustomerFileTest, WhoMayOpenTheFileByItsMode) {
+  struct Case {
+    mode_t mode;
+    bool opens_for_root;
+    bool opens_for_owner;
+  };
+  const Case kCases[] = {
+      {0644, true, true},   {0600, true, true},   {0666, true, true},   {0444, false, false},
+      {0400, false, false}, {0555, false, false}, {0000, false, false}, {0464, true, false},
+      {0446, true, false},  {0044, false, false}, {0244, true, false},  {0020, true, false},
+      {0002, true, false},  {0466, true, false},  {0200, true, false},  {0640, true, true},
+  };
+  const bool root = geteuid() == 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode << (root ? " as root" : " as owner"));
+    FileFixture f(CustomerRecordBytes("A", 1));
+    ASSERT_EQ(chmod(f.path.c_str(), c.mode), 0);
+    bool opens = root ? c.opens_for_root : c.opens_for_owner;
+    EXPECT_EQ(f.file.Open(f.path.c_str()), opens ? 0 : 5);
+    if (opens) {
+      CustomerRecord record;
+      EXPECT_EQ(f.file.ReadNext(record), 0);
+      EXPECT_EQ(record.account, 1);
+      EXPECT_EQ(f.file.Close(), 0);
+    }
+  }
+}
+
 }  // namespace
