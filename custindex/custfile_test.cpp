@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "break_check.h"
 #include "customer_record_bytes.h"
 #include "scoped_temp_dir.h"
 
@@ -135,6 +138,87 @@ TEST(CustomerFileTest, FilesLargerThanTheBlocksKept) {
   }
   EXPECT_EQ(f.file.ReadNext(record), 0);  // record 18, next to the last one read
   EXPECT_EQ(record.name.view(), "1000018");
+}
+
+// Stands in for the console's break check, which ends the process when a
+// Ctrl-Break is pending: here acting on the break throws, so that a test
+// sees where the file looked.
+struct BreakActedOn {};
+bool g_break_pending = false;
+
+void ThrowOnPendingBreak() {
+  if (!g_break_pending) return;
+  g_break_pending = false;
+  throw BreakActedOn{};
+}
+
+struct BreakCheckFixture {
+  BreakCheckFixture() { SetBreakCheck(ThrowOnPendingBreak); }
+  ~BreakCheckFixture() {
+    SetBreakCheck(nullptr);
+    g_break_pending = false;
+  }
+};
+
+// The read calls this process has made so far, by the kernel's count, the
+// one that reads the count left out.
+long ReadCallsSoFar() {
+  int fd = open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[1024];
+  ssize_t got = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (got <= 0) return -1;
+  text[got] = '\0';
+  const char* at = std::strstr(text, "syscr: ");
+  return at == nullptr ? -1 : std::strtol(at + 7, nullptr, 10);
+}
+
+// A load that reads on and on must still end at a Ctrl-Break: the file
+// looks at a pending break before every read it makes. Every record here
+// is read with a break pending; where the file acts on it, the record is
+// read again without, and those reads alone may reach the file. Over 17
+// MiB, past the blocks kept, then jumps into kept blocks and past them.
+TEST(CustomerFileTest, LooksAtAPendingBreakBeforeEveryRead) {
+  BreakCheckFixture hook;
+  const int kRecords = 17 * 1024 * 1024 / 13;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(kRecords) * 13);
+  for (int i = 0; i < kRecords; ++i) bytes += CustomerRecordBytes("N", i % 65536 - 32768);
+  FileFixture f(bytes);
+  ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+
+  std::vector<int> order(static_cast<std::size_t>(kRecords));
+  for (int i = 0; i < kRecords; ++i) order[static_cast<std::size_t>(i)] = i;
+  order.insert(order.end(), {5, 5041, 1300000, 1300001, kRecords - 1, 1290555, 70000});
+  int acted = 0;
+  long reads_after_acting = 0;
+  const long first = ReadCallsSoFar();
+  ASSERT_GE(first, 0) << "no read count in /proc/self/io";
+  int position = 0;
+  for (int record_number : order) {
+    if (record_number != position) {
+      ASSERT_EQ(f.file.SeekRecord(record_number), 0);
+    }
+    position = record_number + 1;
+    CustomerRecord record;
+    g_break_pending = true;
+    int status = -1;
+    try {
+      status = f.file.ReadNext(record);
+    } catch (const BreakActedOn&) {
+      ++acted;
+      long before = ReadCallsSoFar();
+      status = f.file.ReadNext(record);
+      reads_after_acting += ReadCallsSoFar() - before - 1;
+    }
+    ASSERT_EQ(status, 0) << "record " << record_number;
+    ASSERT_EQ(record.account, record_number % 65536 - 32768) << "record " << record_number;
+  }
+  g_break_pending = false;
+  const long reads = ReadCallsSoFar() - first - 1 - 2L * acted;
+  EXPECT_GT(acted, 0);
+  EXPECT_EQ(reads, reads_after_acting) << "the file was read with a break pending";
 }
 
 TEST(CustomerFileTest, NamesComeFromTheFileAsItIsOnceItChanged) {

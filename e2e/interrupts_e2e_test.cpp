@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,6 +100,126 @@ TEST(InterruptsE2E, CtrlCEndsAnEndlessLoad) {
     return run.session->output().find("\x1b[2J") != std::string::npos;
   })) << run.session->Text();
   run.session->Type("\x03");
+  ExpectBreakDuringLoad(run);
+}
+
+// A program started with Launch::traced, stepped through its system calls.
+// One still stopped when the test ends is killed with its session.
+class SystemCallStepper {
+ public:
+  explicit SystemCallStepper(pid_t pid) : pid_(pid) {}
+
+  // Steps on until a read of the file of this name has returned, and
+  // leaves the program stopped there; the offset the read started at and
+  // the bytes it got are kept. False when the program ended first or the
+  // bound ran out.
+  bool StopAfterReadOf(const std::string& file_name,
+                       std::chrono::milliseconds bound = PtySession::kDefaultBound) {
+    auto deadline = std::chrono::steady_clock::now() + bound;
+    int signal_to_pass = 0;
+    if (!started_) {
+      // The stop at the start of the program, after its exec.
+      if (!WaitForStop(deadline)) return false;
+      ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+      started_ = true;
+    }
+    bool reading_the_file = false;
+    for (;;) {
+      if (ptrace(PTRACE_SYSCALL, pid_, nullptr, signal_to_pass) != 0) return false;
+      signal_to_pass = 0;
+      if (!WaitForStop(deadline)) return false;
+      if (WSTOPSIG(status_) != (SIGTRAP | 0x80)) {
+        signal_to_pass = WSTOPSIG(status_);  // a signal, handed on to the program
+        continue;
+      }
+      __ptrace_syscall_info info{};
+      if (ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) <= 0) return false;
+      if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+        long call = static_cast<long>(info.entry.nr);
+        reading_the_file = (call == SYS_read || call == SYS_pread64) &&
+                           DescriptorNames(static_cast<int>(info.entry.args[0]), file_name);
+        read_offset_ = call == SYS_pread64 ? static_cast<std::int64_t>(info.entry.args[3]) : -1;
+      } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && reading_the_file) {
+        read_bytes_ = info.exit.rval;
+        return true;
+      }
+    }
+  }
+
+  // Where the read began (-1 for a plain read) and what it returned.
+  std::int64_t read_offset() const { return read_offset_; }
+  std::int64_t read_bytes() const { return read_bytes_; }
+
+  // Until the stopped program has a signal waiting to be taken, sent to it
+  // alone or to all of it. False when the bound ran out first.
+  bool WaitUntilSignalPending(int sig,
+                              std::chrono::milliseconds bound = PtySession::kDefaultBound) {
+    auto deadline = std::chrono::steady_clock::now() + bound;
+    const std::uint64_t bit = std::uint64_t{1} << (sig - 1);
+    for (;;) {
+      std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+      for (std::string line; std::getline(status, line);) {
+        bool pending_line = line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0;
+        if (pending_line && (std::stoull(line.substr(7), nullptr, 16) & bit) != 0) return true;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      timespec pause{0, 1000000};  // a millisecond between looks
+      nanosleep(&pause, nullptr);
+    }
+  }
+
+  // Lets the program run on untraced; a signal that came while it was
+  // stopped is taken as soon as it runs.
+  void Release() { ptrace(PTRACE_DETACH, pid_, nullptr, 0); }
+
+ private:
+  bool WaitForStop(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+      pid_t got = waitpid(pid_, &status_, WNOHANG);
+      if (got == pid_) return WIFSTOPPED(status_);
+      if (got < 0 || std::chrono::steady_clock::now() >= deadline) return false;
+      timespec pause{0, 1000000};  // a millisecond between looks
+      nanosleep(&pause, nullptr);
+    }
+  }
+
+  bool DescriptorNames(int fd, const std::string& file_name) const {
+    std::error_code error;
+    auto target = std::filesystem::read_symlink(
+        "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(fd), error);
+    return !error && target.filename() == file_name;
+  }
+
+  pid_t pid_;
+  int status_ = 0;
+  bool started_ = false;
+  std::int64_t read_offset_ = -1;
+  std::int64_t read_bytes_ = -1;
+};
+
+// Ctrl-C that comes while custindex works through what one read of
+// CUST.DAT brought in, with no screen write to come before the next read:
+// the break is looked at before that read, and the program ends there. A
+// duplicate account far into the file would be reported, were the load to
+// read on to it.
+TEST(InterruptsE2E, CtrlCWhileCustomerRecordsLoadEndsAtTheNextRead) {
+  constexpr int kRecords = 60000;
+  std::string records;
+  for (int i = 0; i < kRecords; ++i) records += CustomerRecordBytes("N", i);
+  constexpr std::int64_t kDuplicateAt = std::int64_t{13} * kRecords;
+  records += CustomerRecordBytes("AGAIN", 0);
+  Launch launch;
+  launch.traced = true;
+  ProgramRun run(CUSTINDEX_PATH, "CUST.DAT", records, launch);
+  SystemCallStepper program(run.session->pid());
+  ASSERT_TRUE(program.StopAfterReadOf("CUST.DAT")) << "custindex never read CUST.DAT";
+  ASSERT_GT(program.read_bytes(), 0);
+  ASSERT_LT(program.read_offset() + program.read_bytes(), kDuplicateAt)
+      << "the first read took in the duplicate: make the file longer";
+  run.session->Type("\x03");
+  bool pending = program.WaitUntilSignalPending(SIGINT);
+  program.Release();
+  ASSERT_TRUE(pending) << "the terminal sent no SIGINT";
   ExpectBreakDuringLoad(run);
 }
 

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -192,6 +193,7 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
     setenv("LC_ALL", "C.UTF-8", 1);
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     if (launch.job_control) RunAsJob(launch.in_background);
+    if (launch.traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ChildFails("ptrace");
     std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
     for (const std::string& argument : launch.arguments) {
       argv.push_back(const_cast<char*>(argument.c_str()));

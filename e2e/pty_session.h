@@ -48,6 +48,10 @@ struct Launch {
   /// xterm-256color and the locale C.UTF-8 (LC_ALL), whatever the test
   /// runner's own are.
   std::vector<std::pair<std::string, std::string>> environment;
+  /// Stopped at its start for the test to trace (PTRACE_TRACEME), so that
+  /// the test can step it to a chosen system call before it lets it go.
+  /// Nothing of the session may read the terminal meanwhile.
+  bool traced = false;
   /// Whether the terminal decodes UTF-8; otherwise it takes bytes as
   /// ISO-8859-1, as an 8-bit xterm does, with 128 to 159 as controls.
   bool utf8_terminal = true;
