@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <regex>
@@ -177,6 +178,71 @@ TEST(FaultsE2E, ClosedStandardOutputNeverBecomesTheDataFile) {
     EXPECT_EQ(ReadFile(dir.path() / "CUST.DAT"), partial);
     // The explaining line goes out all the same.
     EXPECT_EQ(ReadFile(dir.path() / "stderr.txt"), "custindex: CUST.DAT: ends inside a record\n");
+  }
+}
+
+// What a descriptor of a running process names: a path, or a kind of
+// file ("pipe:[...]"); empty when it is closed.
+std::string DescriptorTarget(pid_t pid, int fd) {
+  std::error_code error;
+  auto target = std::filesystem::read_symlink(
+      "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), error);
+  return error ? std::string() : target.string();
+}
+
+// Standard input, output or error closed at start are /dev/null while the
+// program runs, and the data file never takes their number: looked at while
+// wordfreq waits for the rest of its word list from a FIFO.
+TEST(FaultsE2E, ClosedStandardStreamsAreParkedOnDevNull) {
+  struct Case {
+    const char* name;
+    bool in, out, err;
+  };
+  const Case kCases[] = {
+      {"standard input", true, false, false},
+      {"standard error", false, false, true},
+      {"standard input and error", true, false, true},
+      {"all three", true, true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Launch launch;
+    launch.stdin_closed = c.in;
+    launch.stdout_closed = c.out;
+    launch.stderr_closed = c.err;
+    ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", std::nullopt, launch,
+                   [](const std::filesystem::path& dir) {
+                     ASSERT_EQ(mkfifo((dir / "WORDS.DAT").c_str(), 0644), 0);
+                   });
+    const std::filesystem::path fifo = run.dir.path() / "WORDS.DAT";
+    ASSERT_TRUE(run.session->WaitUntilBlockedIn(SYS_openat)) << run.session->Text();
+    int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    // The list is open and the program waits for its first bytes.
+    bool reading = run.session->WaitUntilBlockedIn(SYS_read);
+    const pid_t pid = run.session->pid();
+    std::vector<std::string> standard;
+    for (int fd = 0; fd <= 2; ++fd) standard.push_back(DescriptorTarget(pid, fd));
+    int list_fd = -1;
+    for (int fd = 3; fd < 64 && list_fd < 0; ++fd) {
+      if (DescriptorTarget(pid, fd) == fifo.string()) list_fd = fd;
+    }
+    ASSERT_EQ(write(writer, "w\r\n", 3), 3);
+    close(writer);
+    ASSERT_TRUE(reading) << run.session->Text();
+    EXPECT_NE(list_fd, -1) << "the word list has no descriptor above 2";
+    const bool closed[] = {c.in, c.out, c.err};
+    for (int fd = 0; fd <= 2; ++fd) {
+      SCOPED_TRACE(testing::Message() << "descriptor " << fd);
+      if (closed[fd]) {
+        EXPECT_EQ(standard[static_cast<std::size_t>(fd)], "/dev/null");
+      }
+      EXPECT_NE(standard[static_cast<std::size_t>(fd)], fifo.string());
+    }
+    ASSERT_TRUE(run.session->WaitForText(kQuestion)) << run.session->Text();
+    EXPECT_EQ(run.session->Row(2), "w          1");
+    run.session->Type("n\r");
+    run.ExpectExitWithTerminalGivenBack(0);
   }
 }
 

@@ -170,6 +170,7 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
     if (launch.stdout_file) output_to(*launch.stdout_file, STDOUT_FILENO, "stdout");
     if (launch.stderr_file) output_to(*launch.stderr_file, STDERR_FILENO, "stderr");
     if (launch.stdout_closed) close(STDOUT_FILENO);
+    if (launch.stdin_closed) close(STDIN_FILENO);
     if (launch.stdout_broken_pipe) {
       int ends[2];
       if (pipe(ends) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) ChildFails("pipe");
@@ -194,6 +195,7 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     if (launch.job_control) RunAsJob(launch.in_background);
     if (launch.traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ChildFails("ptrace");
+    if (launch.stderr_closed) close(STDERR_FILENO);  // last: ChildFails writes there
     std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
     for (const std::string& argument : launch.arguments) {
       argv.push_back(const_cast<char*>(argument.c_str()));

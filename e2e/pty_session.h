@@ -44,6 +44,9 @@ struct Launch {
   /// Standard output closed, or a pipe whose reader is gone.
   bool stdout_closed = false;
   bool stdout_broken_pipe = false;
+  /// Standard input or error closed.
+  bool stdin_closed = false;
+  bool stderr_closed = false;
   /// Environment variables set for the program, after the defaults: TERM is
   /// xterm-256color and the locale C.UTF-8 (LC_ALL), whatever the test
   /// runner's own are.
