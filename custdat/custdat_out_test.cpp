@@ -198,7 +198,7 @@ TEST(CustdatOutTest, AFullDeviceFailsEveryWrite) {
 namespace {
 
 // An INT, TERM or HUP while the new file is being written removes it and
-// ends custdat by that signal: the old file stays byte for byte, and
+// ends custdat by that signal: OUT stays byte for byte as it was, and
 // nothing else is left in the folder. The test stops custdat the moment
 // the new file appears (inotify tells it), so that the signal lands while
 // that file exists.
