@@ -82,6 +82,10 @@ class NodeArena {
                                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                                     : mremap(nodes_, bytes_, bytes, MREMAP_MAYMOVE);
     if (grown == MAP_FAILED) return false;
+    // Huge pages where the system offers them: a big tree takes fewer page
+    // faults as it fills, and its memory goes back at the end in a fraction
+    // of the time, which a Ctrl-Break at the end of a long list waits for.
+    madvise(grown, bytes, MADV_HUGEPAGE);
     nodes_ = static_cast<Node*>(grown);
     bytes_ = bytes;
     capacity_ = bytes / sizeof(Node);
