@@ -78,9 +78,9 @@ class LineOut {
 
 FailureSubject g_subject{};
 
-void Explain(int code, int error) {
+void Explain(int code, int error, const char* finding) {
   char line[kFailureExplanationSize];
-  std::size_t size = FormatFailureExplanation(code, error, g_subject, line);
+  std::size_t size = FormatFailureExplanation(code, error, finding, g_subject, line);
   WriteAll(STDERR_FILENO, {line, size});
 }
 
@@ -109,7 +109,7 @@ void FailureStop(int code, const FailurePlace& place) {
   // Standard output may be closed, full or a closed pipe: the exit status
   // carries the code all the same.
   WriteAll(STDOUT_FILENO, {report, size});
-  Explain(code, LatestFailedCallError());
+  Explain(code, LatestFailedCallError(), LatestFinding(code));
   std::_Exit(code & 0xFF);
 }
 
@@ -118,7 +118,7 @@ void StackOverflowStop() {
   std::size_t size =
       FormatFailureReport(io_status::kNoStack, console_locations::kStackOverflow.where, report);
   WriteAll(STDOUT_FILENO, {report, size});
-  Explain(io_status::kNoStack, 0);
+  Explain(io_status::kNoStack, 0, nullptr);
   _exit(io_status::kNoStack);
 }
 
@@ -137,7 +137,8 @@ std::size_t FormatFailureReport(int code, Location where, char (&out)[kFailureRe
   return n;
 }
 
-std::size_t FormatFailureExplanation(int code, int error, const FailureSubject& subject,
+std::size_t FormatFailureExplanation(int code, int error, const char* finding,
+                                     const FailureSubject& subject,
                                      char (&out)[kFailureExplanationSize]) {
   // The code as the report shows it.
   int shown = code & 0xFF;
@@ -164,7 +165,9 @@ std::size_t FormatFailureExplanation(int code, int error, const FailureSubject& 
         line.Put(subject.data_file);
         line.Put(": ");
       }
-      if (shown == io_status::kShortRead) {
+      if (finding != nullptr) {
+        line.Put(finding);
+      } else if (shown == io_status::kShortRead) {
         line.Put("ends inside a record");
       } else if (error != 0 && StatusFromErrno(error) == shown) {
         line.PutErrorText(error);

@@ -66,10 +66,13 @@ inline constexpr std::size_t kFailureExplanationSize = 160;
 /// (100), "wordfreq: out of stack" (202), "wordfreq: out of memory after
 /// 1,234,567 distinct words" (203). error is the errno kept behind the
 /// latest failed call (LatestFailedCallError), named when it is what gave
-/// the code. Without allocating and async-signal-safe, like the report; a
+/// the code; finding, when not null, is what the reader found wrong with
+/// its file (LatestFinding), said in its place: "custindex: CUST.DAT:
+/// holds no record". Without allocating and async-signal-safe, like the report; a
 /// line too long for out is cut short, still ending in its line end.
 /// Returns its length.
-std::size_t FormatFailureExplanation(int code, int error, const FailureSubject& subject,
+std::size_t FormatFailureExplanation(int code, int error, const char* finding,
+                                     const FailureSubject& subject,
                                      char (&out)[kFailureExplanationSize]);
 
 /// The backstop for an exception that nothing caught: one thrown through a

@@ -123,23 +123,35 @@ TEST(FailureTest, ExplanationSaysWhatFailedInTheSystemsWords) {
     SCOPED_TRACE(c.line);
     g_made = c.made;
     char out[kFailureExplanationSize];
-    std::size_t n = FormatFailureExplanation(c.code, c.error, kWordfreq, out);
+    std::size_t n = FormatFailureExplanation(c.code, c.error, nullptr, kWordfreq, out);
     EXPECT_EQ(std::string(out, n), c.line);
   }
+}
+
+// What a reader found wrong with its file is said in place of the code's
+// usual words, for the data file; the other codes keep their own.
+TEST(FailureTest, ExplanationSaysAFindingInPlaceOfTheError) {
+  char out[kFailureExplanationSize];
+  EXPECT_EQ(std::string(out, FormatFailureExplanation(100, 0, "holds no record", kWordfreq, out)),
+            "wordfreq: WORDS.DAT: holds no record\n");
+  EXPECT_EQ(std::string(out, FormatFailureExplanation(5, EACCES, "is read-only", kWordfreq, out)),
+            "wordfreq: WORDS.DAT: is read-only\n");
+  EXPECT_EQ(std::string(out, FormatFailureExplanation(202, 0, "unused", kWordfreq, out)),
+            "wordfreq: out of stack\n");
 }
 
 TEST(FailureTest, ExplanationWithoutASubjectOrRoomStillComesWhole) {
   char out[kFailureExplanationSize];
   // No subject: the program as it was invoked, no file, no count.
   std::string invoked = program_invocation_short_name;
-  EXPECT_EQ(std::string(out, FormatFailureExplanation(2, ENOENT, {}, out)),
+  EXPECT_EQ(std::string(out, FormatFailureExplanation(2, ENOENT, nullptr, {}, out)),
             invoked + ": No such file or directory\n");
-  EXPECT_EQ(std::string(out, FormatFailureExplanation(203, 0, {}, out)),
+  EXPECT_EQ(std::string(out, FormatFailureExplanation(203, 0, nullptr, {}, out)),
             invoked + ": out of memory\n");
   // A name too long for the line: cut short, the line end kept.
   std::string long_name(2 * kFailureExplanationSize, 'x');
   FailureSubject subject{long_name.c_str(), "F", nullptr, nullptr, nullptr};
-  std::size_t n = FormatFailureExplanation(2, ENOENT, subject, out);
+  std::size_t n = FormatFailureExplanation(2, ENOENT, nullptr, subject, out);
   EXPECT_EQ(std::string(out, n), std::string(kFailureExplanationSize - 1, 'x') + "\n");
 }
 

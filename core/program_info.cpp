@@ -3,10 +3,47 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "program_version.h"
 #include "write_all.h"
+
+namespace {
+
+enum class Ask { kRun, kHelp, kVersion };
+
+// Writes the parts, then the line end, to standard error; a failure to
+// write there has nowhere else to go.
+void Complain(std::initializer_list<std::string_view> parts) {
+  std::string line;
+  for (std::string_view part : parts) line.append(part);
+  line += '\n';
+  WriteAll(STDERR_FILENO, line);
+}
+
+// An argument as a message quotes it: printable ASCII as it is, a
+// backslash as \\, every other byte as \xHH, so that nothing a user typed
+// can act on the terminal the message goes to.
+std::string QuoteArgument(std::string_view argument) {
+  std::string quoted;
+  for (char c : argument) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      quoted += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      quoted += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      quoted += hex;
+    }
+  }
+  return quoted;
+}
+
+}  // namespace
 
 int WriteVersion(int fd, std::string_view name) {
   for (std::string_view part :
@@ -16,15 +53,29 @@ int WriteVersion(int fd, std::string_view name) {
   return 0;
 }
 
-std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view name,
-                                       std::initializer_list<std::string_view> help) {
-  if (argc != 2) return std::nullopt;
-  std::string_view argument = argv[1];
-  bool wants_help = argument == "--help";
-  if (!wants_help && argument != "--version") return std::nullopt;
+std::optional<int> AnswerArguments(int argc, const char* const* argv, std::string_view name,
+                                   std::initializer_list<std::string_view> help) {
+  Ask ask = Ask::kRun;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument.size() < 2 || argument[0] != '-') continue;
+    Ask option = Ask::kRun;
+    if (argument == "-h" || argument == "--help") {
+      option = Ask::kHelp;
+    } else if (argument == "-V" || argument == "--version") {
+      option = Ask::kVersion;
+    } else {
+      Complain(
+          {name, ": unknown option '", QuoteArgument(argument), "' (try '", name, " --help')"});
+      return 2;
+    }
+    if (ask == Ask::kRun) ask = option;
+  }
+  if (ask == Ask::kRun) return std::nullopt;
   std::signal(SIGPIPE, SIG_DFL);
   int error = 0;
-  if (wants_help) {
+  if (ask == Ask::kHelp) {
     for (std::string_view part : help) {
       if ((error = WriteAll(STDOUT_FILENO, part)) != 0) break;
     }
@@ -32,11 +83,7 @@ std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::s
     error = WriteVersion(STDOUT_FILENO, name);
   }
   if (error == 0) return 0;
-  for (std::string_view part :
-       {name,
-        std::string_view(wants_help ? ": cannot write the help: " : ": cannot write the version: "),
-        std::string_view(std::strerror(error)), std::string_view("\n")}) {
-    if (WriteAll(STDERR_FILENO, part) != 0) break;
-  }
+  Complain({name, ask == Ask::kHelp ? ": cannot write the help: " : ": cannot write the version: ",
+            std::strerror(error)});
   return 1;
 }

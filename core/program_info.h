@@ -8,12 +8,20 @@
 /// number of the failed write.
 int WriteVersion(int fd, std::string_view name);
 
-/// What a program tells about itself before it does anything else. When
-/// its one argument is "--help", writes the parts of help in turn; when it
-/// is "--version", writes the version line; both on standard output.
-/// Returns the exit status then: 0, or 1 when the text could not be written
-/// (said on standard error; a pipe whose reader has gone ends the process
-/// silently by SIGPIPE, as the usual tools do). Returns nothing for any
-/// other arguments: the program runs as usual.
-std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view name,
-                                       std::initializer_list<std::string_view> help);
+/// What a program's arguments ask of it before it does anything else.
+///
+/// The programs take no arguments and ignore any they are given, but for
+/// their options: an argument that begins with "-" (the lone "-" aside)
+/// is an option, up to a "--", after which nothing is one. -h and --help
+/// write the parts of help, -V and --version the version line, both on
+/// standard output; the first of them decides. Any other option is a usage
+/// error, even next to --help: one line on standard error that names it
+/// and points to --help. No prefix of an option stands for it.
+///
+/// Returns the exit status when the program is to end there: 0 answered,
+/// 1 when the text could not be written (said on standard error; a pipe
+/// whose reader has gone ends the process silently by SIGPIPE, as the
+/// usual tools do), 2 a usage error. Returns nothing when the program is
+/// to run as usual.
+std::optional<int> AnswerArguments(int argc, const char* const* argv, std::string_view name,
+                                   std::initializer_list<std::string_view> help);

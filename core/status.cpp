@@ -5,6 +5,8 @@
 namespace {
 // Each program is one thread, and only a stop reads it.
 int g_latest_failed_call_error = 0;
+int g_latest_finding_status = 0;
+const char* g_latest_finding = nullptr;
 }  // namespace
 
 int StatusFromErrno(int error) {
@@ -32,7 +34,19 @@ int StatusFromErrno(int error) {
 
 int StatusOfFailedCall(int error) {
   g_latest_failed_call_error = error;
+  g_latest_finding = nullptr;
   return StatusFromErrno(error);
+}
+
+int StatusOfFinding(int status, const char* what) {
+  g_latest_failed_call_error = 0;
+  g_latest_finding_status = status;
+  g_latest_finding = what;
+  return status;
+}
+
+const char* LatestFinding(int status) {
+  return status == g_latest_finding_status ? g_latest_finding : nullptr;
 }
 
 int LatestFailedCallError() { return g_latest_failed_call_error; }

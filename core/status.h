@@ -25,5 +25,17 @@ int StatusFromErrno(int error);
 /// system call of the readers goes through here.
 int StatusOfFailedCall(int error);
 
-/// The error that the latest StatusOfFailedCall kept; 0 before any.
+/// The error that the latest StatusOfFailedCall kept; 0 before any, and
+/// after a StatusOfFinding.
 int LatestFailedCallError();
+
+/// The status of a failure that a reader found in its file itself, where
+/// no system call failed (a customer file that holds no record, or one
+/// refused as read-only): status is its code, and what says it in a user's
+/// words ("holds no record"); both are kept as the cause of the latest
+/// failure, in place of an error.
+int StatusOfFinding(int status, const char* what);
+
+/// What the latest StatusOfFinding kept, when the latest failure was a
+/// finding with status; nullptr otherwise.
+const char* LatestFinding(int status);

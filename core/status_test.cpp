@@ -30,4 +30,18 @@ TEST(StatusTest, AFailedCallKeepsItsError) {
   EXPECT_EQ(LatestFailedCallError(), ENOSPC);
 }
 
+// A finding takes the place of the kept error, for its own status only,
+// until the next failed call.
+TEST(StatusTest, AFindingIsKeptInPlaceOfAnError) {
+  EXPECT_EQ(StatusOfFailedCall(EIO), io_status::kDeviceFailure);
+  EXPECT_EQ(LatestFinding(io_status::kDeviceFailure), nullptr);
+  const char kWhat[] = "holds no record";
+  EXPECT_EQ(StatusOfFinding(io_status::kShortRead, kWhat), io_status::kShortRead);
+  EXPECT_EQ(LatestFinding(io_status::kShortRead), kWhat);
+  EXPECT_EQ(LatestFinding(io_status::kAccessDenied), nullptr);
+  EXPECT_EQ(LatestFailedCallError(), 0);
+  StatusOfFailedCall(EACCES);
+  EXPECT_EQ(LatestFinding(io_status::kShortRead), nullptr);
+}
+
 }  // namespace

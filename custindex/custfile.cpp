@@ -12,20 +12,38 @@
 #include "file_wait.h"
 #include "status.h"
 
+namespace {
+
+// What the line that explains a failure says for the customer file's own
+// findings (after "custindex: CUST.DAT: "); the other short read is a
+// partial record, said as such.
+constexpr char kReadOnly[] = "opened for reading and writing, and the file is read-only";
+constexpr char kNoRecord[] = "holds no record";
+
+}  // namespace
+
 CustomerFile::~CustomerFile() {
   if (fd_ >= 0) close(fd_);
 }
 
 int CustomerFile::Open(const char* path) {
   int fd = RetryInterrupted([path] { return open(path, O_RDWR | O_CLOEXEC | O_NOCTTY); });
-  if (fd < 0) return StatusOfFailedCall(errno);
+  if (fd < 0) {
+    int error = errno;
+    // Refused for writing, though it may be read: the file is read-only to
+    // us, and the line that explains the failure says so.
+    if (error == EACCES && faccessat(AT_FDCWD, path, R_OK, AT_EACCESS) == 0) {
+      return StatusOfFinding(io_status::kAccessDenied, kReadOnly);
+    }
+    return StatusOfFailedCall(error);
+  }
   // A file with no write permission at all is read-only, and refused as
-  // such even for root, whom the kernel would let write it: with the error
+  // such even for root, whom the kernel would let write it: with the code
   // the kernel gives everyone else.
   struct stat info {};
   if (fstat(fd, &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     close(fd);
-    return StatusOfFailedCall(EACCES);
+    return StatusOfFinding(io_status::kAccessDenied, kReadOnly);
   }
   fd_ = fd;
   position_ = 0;
@@ -76,7 +94,9 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
     block_size_ = static_cast<std::size_t>(n);
     if (n == 0) break;
   }
+  bool empty = got == 0 && position_ == 0;
   position_ += static_cast<std::int64_t>(kCustomerRecordSize);
+  if (empty) return StatusOfFinding(io_status::kShortRead, kNoRecord);
   if (got < kCustomerRecordSize) return io_status::kShortRead;
   DecodeCustomerRecord(bytes, record);
   return io_status::kOk;

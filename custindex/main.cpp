@@ -9,14 +9,14 @@
 #include "run_again_help.h"
 
 int main(int argc, char** argv) {
-  // --help and --version are answered before the terminal is touched; any
-  // other argument is ignored.
-  if (auto status = AnswerHelpOrVersion(argc, argv, "custindex",
-                                        {kCustindexHelpStart, kRunAgainHelp, kCustindexHelpEnd})) {
-    return *status;
-  }
-  // Any allocation that fails, the console's own included, ends here.
+  // The options are answered before the terminal is touched; any other
+  // argument is ignored. Any allocation that fails, the console's own
+  // included, ends here.
   try {
+    if (auto status = AnswerArguments(argc, argv, "custindex",
+                                      {kCustindexHelpStart, kRunAgainHelp, kCustindexHelpEnd})) {
+      return *status;
+    }
     return RunCustindex();
   } catch (const std::bad_alloc&) {
     FailureStop(io_status::kNoMemory, custindex_locations::kNoMemory);

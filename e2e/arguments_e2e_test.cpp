@@ -1,5 +1,6 @@
-// The programs' one-argument answers (--help, --version), given without
-// touching the terminal, and every other argument ignored.
+// The programs' options (-h and --help, -V and --version) answered and
+// any other option refused, both without touching the terminal; every
+// argument that is no option ignored.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -32,30 +33,53 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 // Started in a terminal with no data file beside it: the answer needs none,
 // and nothing reaches the terminal, not even a byte, and its settings stay.
+// The help fits a terminal of 80 by 24 with the shell's prompt below it.
 TEST(ArgumentsE2E, HelpAndVersionAnswerOnStandardOutputAlone) {
   for (const Program& program : kPrograms) {
     const std::string name = program.name;
+    const std::string version = name + " " + kProgramVersion + "\n";
     struct Case {
-      std::string argument;
-      std::vector<std::string> contained;  // for --help: parts of the text
-      std::string exact;                   // for --version: the whole text
+      std::vector<std::string> arguments;
+      std::vector<std::string> contained;  // for the help: parts of the text
+      std::string exact;                   // for the version: the whole text
     };
+    const std::vector<std::string> kHelp = {
+        "usage: " + name + " [-h | --help | -V | --version]\n",
+        "in the current directory",
+        "Arguments not beginning with - are ignored.",
+        "Run this program again? (y/n)",
+        "begins with n or\nN ends the program",
+        "Backspace, Ctrl-S",
+        "Esc, Ctrl-A",
+        "Ctrl-D",
+        "Ctrl-F",
+        "Enter",
+        "Ctrl-C",
+        "status 255",
+        "Exit status: 0",
+        "1 no terminal",
+        "2 a usage error",
+        "Runtime error NNN at SSSS:OOOO.",
+        "The manual: man " + name + " (not installed: man -l build/man/" + name + ".1)\n"};
     const Case kCases[] = {
-        {"--help",
-         {"usage: " + name + " [--help | --version]\n", "from the current directory",
-          "Run this program again? (y/n)", "n or N ends the program", "Backspace, Ctrl-S",
-          "Esc, Ctrl-A", "Ctrl-D", "Ctrl-F", "Enter", "Ctrl-C", "status 255", "Exit status: 0",
-          "1 no terminal", "Runtime error NNN at SSSS:OOOO.", "The manual: man " + name + "\n"},
-         ""},
-        {"--version", {}, name + " " + kProgramVersion + "\n"},
+        {{"--help"}, kHelp, ""},
+        {{"-h"}, kHelp, ""},
+        {{"ignored", "-", "-h"}, kHelp, ""},
+        {{"--version"}, {}, version},
+        {{"-V"}, {}, version},
+        {{"-V", "--help"}, {}, version},  // the first option decides
+        {{"-h", "-V", "--", "--bogus"}, kHelp, ""},
     };
     for (const Case& c : kCases) {
-      SCOPED_TRACE(name + " " + c.argument);
+      std::string trace = name;
+      for (const std::string& argument : c.arguments) trace += " " + argument;
+      SCOPED_TRACE(trace);
       Launch launch;
-      launch.arguments = {c.argument};
+      launch.arguments = c.arguments;
       ProgramRun run(program.path, "unused", std::nullopt, launch);
       run.ExpectExitWithTerminalGivenBack(0);
       EXPECT_EQ(run.session->output(), "") << "sent to the terminal";
+      EXPECT_EQ(run.Stderr(), "");
       std::string out = run.Stdout();
       if (!c.exact.empty()) {
         EXPECT_EQ(out, c.exact);
@@ -63,8 +87,60 @@ TEST(ArgumentsE2E, HelpAndVersionAnswerOnStandardOutputAlone) {
       for (const std::string& part : c.contained) {
         EXPECT_NE(out.find(part), std::string::npos) << "missing: " << part << "\n" << out;
       }
-      for (const std::string& line : LinesOf(out)) EXPECT_LE(line.size(), 80u) << line;
+      std::vector<std::string> lines = LinesOf(out);
+      EXPECT_LE(lines.size(), 23u) << out;
+      for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
     }
+  }
+}
+
+// Any other argument that begins with - is a usage error, even beside an
+// option that would be answered: one line on standard error naming it as
+// typed (bytes that could act on a terminal escaped), status 2, and the
+// terminal neither cleared nor set.
+TEST(ArgumentsE2E, AnUnknownOptionIsAUsageErrorBeforeTheTerminal) {
+  for (const Program& program : kPrograms) {
+    const std::string name = program.name;
+    const std::string kTry = "' (try '" + name + " --help')\n";
+    struct Case {
+      std::vector<std::string> arguments;
+      std::string named;  // the option as the message quotes it
+    };
+    const Case kCases[] = {
+        {{"--hel"}, "--hel"},
+        {{"--hepl"}, "--hepl"},
+        {{"-x"}, "-x"},
+        {{"-hV"}, "-hV"},
+        {{"--help=1"}, "--help=1"},
+        {{"---"}, "---"},
+        {{"--help", "--bogus"}, "--bogus"},
+        {{"ignored", "-v", "--"}, "-v"},
+        {{"-\x1b[2J\\\xc3\xa9"}, "-\\x1B[2J\\\\\\xC3\\xA9"},
+    };
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(name + " " + c.named);
+      Launch launch;
+      launch.arguments = c.arguments;
+      ProgramRun run(program.path, "WORDS.DAT", "word\r\n", launch);
+      run.ExpectExitWithTerminalGivenBack(2);
+      EXPECT_EQ(run.session->output(), "") << "sent to the terminal";
+      EXPECT_EQ(run.Stdout(), "");
+      EXPECT_EQ(run.Stderr(), name + ": unknown option '" + c.named + kTry);
+    }
+    // With standard error on the terminal, the line is all the screen shows:
+    // no clear came before it, nothing after.
+    SCOPED_TRACE(name + " on the terminal");
+    ScopedTempDir dir;
+    Launch launch;
+    launch.program = program.path;
+    launch.directory = dir.path();
+    launch.arguments = {"--hel"};
+    PtySession session(launch);
+    ExpectExitWithTerminalGivenBack(session, 2);
+    const std::string line = name + ": unknown option '--hel' (try '" + name + " --help')";
+    EXPECT_EQ(session.output(), line + "\r\n");
+    EXPECT_EQ(session.Row(0), line);
+    EXPECT_EQ(session.Cursor(), std::make_pair(1, 0));
   }
 }
 
@@ -106,7 +182,8 @@ TEST(ArgumentsE2E, AnAnswerThatCannotBeWrittenIsStatusOne) {
   }
 }
 
-// Anything but one --help or --version is ignored: the program runs as usual.
+// An argument that is no option is ignored, and so is everything after --:
+// the program runs as usual.
 TEST(ArgumentsE2E, EveryOtherArgumentIsIgnored) {
   struct Case {
     const char* path;
@@ -118,15 +195,15 @@ TEST(ArgumentsE2E, EveryOtherArgumentIsIgnored) {
   const std::string kWords = "pear\r\npear\r\n";
   const std::string kRecords = CustomerRecordBytes("ANNA", 7);
   const Case kCases[] = {
-      {WORDFREQ_PATH, "WORDS.DAT", kWords, "pear          2", {"--bogus"}},
-      {WORDFREQ_PATH, "WORDS.DAT", kWords, "pear          2", {"-h"}},
-      {WORDFREQ_PATH, "WORDS.DAT", kWords, "pear          2", {"--help", "--version"}},
-      {CUSTINDEX_PATH, "CUST.DAT", kRecords, "  1         7           ANNA", {"--version=2"}},
+      {WORDFREQ_PATH, "WORDS.DAT", kWords, "pear          2", {"extra"}},
+      {WORDFREQ_PATH, "WORDS.DAT", kWords, "pear          2", {"-"}},
+      {WORDFREQ_PATH, "WORDS.DAT", kWords, "pear          2", {"--", "--bogus", "-h"}},
+      {CUSTINDEX_PATH, "CUST.DAT", kRecords, "  1         7           ANNA", {"CUST.DAT"}},
       {CUSTINDEX_PATH,
        "CUST.DAT",
        kRecords,
        "  1         7           ANNA",
-       {"CUST.DAT", "--help"}},
+       {"-", "CUST.DAT", "--", "--version"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.arguments.front());
@@ -138,6 +215,7 @@ TEST(ArgumentsE2E, EveryOtherArgumentIsIgnored) {
     run.session->Type("n\r");
     run.ExpectExitWithTerminalGivenBack(0);
     EXPECT_EQ(run.Stdout(), "");
+    EXPECT_EQ(run.Stderr(), "");
   }
 }
 

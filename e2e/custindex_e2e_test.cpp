@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -83,37 +84,52 @@ TEST(CustindexE2E, NamesAsTheRecordsHoldThem) {
   c.ExpectExitWithTerminalGivenBack(0);
 }
 
+// Each failure in its report and in the line that explains it: an empty
+// file holds no record, where a partial one ends inside it; a file that may
+// be read but not written is read-only, whether the kernel refused it or
+// the program did (for root, whom the kernel would have let write it).
 TEST(CustindexE2E, FailuresStopWithTheirCode) {
   std::string one = CustDat("1 ONE\n");
+  const std::string kReadOnly =
+      "custindex: CUST.DAT: opened for reading and writing, and the file is read-only\n";
   struct Case {
     const char* name;
     std::optional<std::string> bytes;
-    bool read_only;
+    mode_t mode;
+    bool unprivileged;  // run as nobody, the file being root's
     std::string report;
     std::string explanation;
   };
   const Case kCases[] = {
-      {"missing", std::nullopt, false, "Runtime error 002 at 2000:0010.\n",
+      {"missing", std::nullopt, 0644, false, "Runtime error 002 at 2000:0010.\n",
        "custindex: CUST.DAT: No such file or directory\n"},
-      {"empty", std::string(), false, "Runtime error 100 at 2000:0020.\n",
+      {"empty", std::string(), 0644, false, "Runtime error 100 at 2000:0020.\n",
+       "custindex: CUST.DAT: holds no record\n"},
+      {"partial first record",
+       std::string("\x03"
+                   "AB"),
+       0644, false, "Runtime error 100 at 2000:0020.\n",
        "custindex: CUST.DAT: ends inside a record\n"},
       {"partial last record",
        one + "\x03"
              "AB",
-       false, "Runtime error 100 at 2000:0038.\n", "custindex: CUST.DAT: ends inside a record\n"},
-      // Refused even for root, as the kernel refuses everyone else.
-      {"read-only", one, true, "Runtime error 005 at 2000:0010.\n",
+       0644, false, "Runtime error 100 at 2000:0038.\n",
+       "custindex: CUST.DAT: ends inside a record\n"},
+      {"read-only", one, 0444, false, "Runtime error 005 at 2000:0010.\n", kReadOnly},
+      {"read-only, refused by the kernel", one, 0444, true, "Runtime error 005 at 2000:0010.\n",
+       kReadOnly},
+      {"another's, readable", one, 0644, true, "Runtime error 005 at 2000:0010.\n", kReadOnly},
+      {"another's, write only", one, 0602, true, "Runtime error 005 at 2000:0010.\n",
        "custindex: CUST.DAT: Permission denied\n"},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);
+    if (k.unprivileged && geteuid() != 0) continue;  // the file would be the program's own
     ScopedTempDir dir;
-    if (k.bytes) {
-      auto path = dir.Write("CUST.DAT", *k.bytes);
-      if (k.read_only) chmod(path.c_str(), 0444);
-    }
     Launch launch;
     launch.program = CUSTINDEX_PATH;
+    if (k.bytes) chmod(dir.Write("CUST.DAT", *k.bytes).c_str(), k.mode);
+    if (k.unprivileged) RunAsNobody(launch, dir, CUSTINDEX_PATH);
     launch.directory = dir.path();
     launch.stdout_file = dir.path() / "stdout.txt";
     launch.stderr_file = dir.path() / "stderr.txt";

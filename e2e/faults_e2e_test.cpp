@@ -57,7 +57,8 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
       {"custindex unreadable", CUSTINDEX_PATH, "CUST.DAT", Case::kUnreadable,
        "Runtime error 005 at 2000:0010.\n", "custindex: CUST.DAT: Permission denied\n"},
       {"custindex read-only", CUSTINDEX_PATH, "CUST.DAT", Case::kReadOnly,
-       "Runtime error 005 at 2000:0010.\n", "custindex: CUST.DAT: Permission denied\n"},
+       "Runtime error 005 at 2000:0010.\n",
+       "custindex: CUST.DAT: opened for reading and writing, and the file is read-only\n"},
       {"wordfreq no handle", WORDFREQ_PATH, "WORDS.DAT", Case::kNoHandle,
        "Runtime error 004 at 1000:0010.\n", "wordfreq: WORDS.DAT: Too many open files\n"},
       {"custindex no handle", CUSTINDEX_PATH, "CUST.DAT", Case::kNoHandle,
@@ -76,12 +77,7 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
       case Case::kUnreadable:
         // Root reads anything: the program runs as nobody then.
         chmod(dir.Write(c.file, CustomerRecordBytes("A", 1)).c_str(), 0);
-        chmod(dir.path().c_str(), 0777);
-        launch.unprivileged = true;
-        // A copy of the program that nobody may run, wherever the build is.
-        launch.program = dir.path() / "program";
-        std::filesystem::copy_file(c.program, launch.program);
-        chmod(launch.program.c_str(), 0755);
+        RunAsNobody(launch, dir, c.program);
         break;
       case Case::kReadOnly:
         chmod(dir.Write(c.file, CustomerRecordBytes("A", 1)).c_str(), 0444);

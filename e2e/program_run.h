@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -27,6 +29,18 @@ inline std::size_t ThreadsOf(pid_t pid) {
     ++count;
   }
   return count;
+}
+
+/// Readies launch to run program as the unprivileged user nobody from dir
+/// (when the tests run as root): dir open to everyone, and a copy of the
+/// program there, since nobody may not reach the build's own.
+inline void RunAsNobody(Launch& launch, const ScopedTempDir& dir,
+                        const std::filesystem::path& program) {
+  launch.unprivileged = true;
+  chmod(dir.path().c_str(), 0777);
+  launch.program = dir.path() / "program";
+  std::filesystem::copy_file(program, launch.program);
+  chmod(launch.program.c_str(), 0755);
 }
 
 /// One run of a program in its own directory with its data file, standard

@@ -9,14 +9,14 @@
 #include "wordfreq_program.h"
 
 int main(int argc, char** argv) {
-  // --help and --version are answered before the terminal is touched; any
-  // other argument is ignored.
-  if (auto status = AnswerHelpOrVersion(argc, argv, "wordfreq",
-                                        {kWordfreqHelpStart, kRunAgainHelp, kWordfreqHelpEnd})) {
-    return *status;
-  }
-  // Any allocation that fails, the console's own included, ends here.
+  // The options are answered before the terminal is touched; any other
+  // argument is ignored. Any allocation that fails, the console's own
+  // included, ends here.
   try {
+    if (auto status = AnswerArguments(argc, argv, "wordfreq",
+                                      {kWordfreqHelpStart, kRunAgainHelp, kWordfreqHelpEnd})) {
+      return *status;
+    }
     return RunWordfreq();
   } catch (const std::bad_alloc&) {
     FailureStop(io_status::kNoMemory, wordfreq_locations::kNoMemory);
