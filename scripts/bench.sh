@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 usage="scripts/bench.sh [RUNS]"
 source scripts/arguments.sh
+read_jobs
 [ $# -le 1 ] || usage_error "one RUNS at most"
 runs=${1-5}
 require_positive_integer RUNS "$runs"

@@ -5,14 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage="scripts/format.sh [--check]"
+source scripts/arguments.sh
+at_most_one "$@"
 check=false
 case "${1:-}" in
   "") ;;
   --check) check=true ;;
-  *)
-    echo "usage: scripts/format.sh [--check]" >&2
-    exit 2
-    ;;
+  *) unknown_argument "$1" ;;
 esac
 
 need=()

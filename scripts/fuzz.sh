@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 usage="scripts/fuzz.sh [SECONDS]"
 source scripts/arguments.sh
+read_jobs
 [ $# -le 1 ] || usage_error "one SECONDS at most"
 seconds=${1-60}
 require_positive_integer SECONDS "$seconds"

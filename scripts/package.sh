@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 usage="scripts/package.sh"
 source scripts/arguments.sh
-[ $# -eq 0 ] || usage_error "no arguments are taken"
+read_jobs
+[ $# -eq 0 ] || unknown_argument "$1"
 
 need=()
 command -v cmake >/dev/null 2>&1 || need+=(cmake)

@@ -10,14 +10,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 usage="scripts/test.sh [--sanitize | --clang]"
 source scripts/arguments.sh
+read_jobs
 
-[ $# -le 1 ] || usage_error "one option at most"
+at_most_one "$@"
 preset=test
 case "${1:-}" in
   "") ;;
   --sanitize) preset=asan ;;
   --clang) preset=clang ;;
-  *) usage_error "unknown option '$1'" ;;
+  *) unknown_argument "$1" ;;
 esac
 
 need=()
