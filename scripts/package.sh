@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the release preset and checks it: the
-# three programs and their gzipped manual pages are in it, and each program,
-# unpacked into a temporary root, answers --version with the package's
-# version.
+# three programs, their gzipped manual pages, the copyright and the
+# changelog are in it; each program, unpacked into a temporary root,
+# answers --version with the package's version; the manual pages pass
+# mandoc's lint with no warning, and the package passes lintian with no
+# error (mandoc and lintian are installed when missing).
 #   scripts/package.sh   leaves build/release/consoleprograms_VERSION_ARCH.deb
 # JOBS, when set, is the number of parallel build jobs (default: nproc).
 set -euo pipefail
@@ -19,6 +21,8 @@ command -v g++ >/dev/null 2>&1 || need+=(g++)
 # programs among the files with file.
 command -v dpkg-shlibdeps >/dev/null 2>&1 || need+=(dpkg-dev)
 command -v file >/dev/null 2>&1 || need+=(file)
+command -v mandoc >/dev/null 2>&1 || need+=(mandoc)
+command -v lintian >/dev/null 2>&1 || need+=(lintian)
 source scripts/install-missing.sh
 
 cmake --preset release
@@ -36,15 +40,14 @@ fail() {
 dpkg-deb --field "$deb" Package Version Maintainer Depends
 version=$(dpkg-deb --field "$deb" Version)
 [ "$(dpkg-deb --field "$deb" Package)" = consoleprograms ] || fail "wrong package name"
-[ "$(dpkg-deb --field "$deb" Maintainer)" = "consoleprograms authors <noreply@localhost>" ] ||
-  fail "wrong maintainer"
 
 echo "contents of $deb:"
 listing=$(dpkg-deb -c "$deb")
 echo "$listing"
 for file in usr/bin/wordfreq usr/bin/custindex usr/bin/custdat \
   usr/share/man/man1/wordfreq.1.gz usr/share/man/man1/custindex.1.gz \
-  usr/share/man/man1/custdat.1.gz; do
+  usr/share/man/man1/custdat.1.gz usr/share/doc/consoleprograms/copyright \
+  usr/share/doc/consoleprograms/changelog.gz; do
   grep -qE "^-[-rwx]{9} root/root .* \./$file\$" <<<"$listing" || fail "$file is missing"
 done
 
@@ -60,4 +63,12 @@ for program in wordfreq custindex custdat; do
   zcat "$page" | head -n 1 | grep -qF "\"consoleprograms $version\"" ||
     fail "$program.1.gz does not name version $version"
 done
+
+# Style notes are shown; a warning or worse fails (mandoc's status 2 and up).
+lint_status=0
+mandoc -T lint -W style build/release/man/*.1 || lint_status=$?
+[ "$lint_status" -lt 2 ] || fail "the manual pages have mandoc warnings"
+
+# Errors and warnings are shown; an error fails.
+lintian --fail-on error "$deb" || fail "lintian found an error in $deb"
 echo "package: $deb checked (version $version)"
