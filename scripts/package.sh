@@ -2,9 +2,10 @@
 # Builds the Debian package from the release preset and checks it: the
 # three programs, their gzipped manual pages, the copyright and the
 # changelog are in it; each program, unpacked into a temporary root,
-# answers --version with the package's version; the manual pages pass
-# mandoc's lint with no warning, and the package passes lintian with no
-# error (mandoc and lintian are installed when missing).
+# answers --version with the package's version; the manual pages show it
+# through man -l and pass mandoc's lint with no warning, and the package
+# passes lintian with no error (man, mandoc and lintian are installed when
+# missing).
 #   scripts/package.sh   leaves build/release/consoleprograms_VERSION_ARCH.deb
 # JOBS, when set, is the number of parallel build jobs (default: nproc).
 set -euo pipefail
@@ -23,6 +24,7 @@ command -v dpkg-shlibdeps >/dev/null 2>&1 || need+=(dpkg-dev)
 command -v file >/dev/null 2>&1 || need+=(file)
 command -v mandoc >/dev/null 2>&1 || need+=(mandoc)
 command -v lintian >/dev/null 2>&1 || need+=(lintian)
+command -v man >/dev/null 2>&1 || need+=(man-db)
 source scripts/install-missing.sh
 
 cmake --preset release
@@ -62,6 +64,14 @@ for program in wordfreq custindex custdat; do
   gzip --test "$page" || fail "$program.1.gz is no gzip file"
   zcat "$page" | head -n 1 | grep -qF "\"consoleprograms $version\"" ||
     fail "$program.1.gz does not name version $version"
+done
+
+# The built pages, as man -l shows them before anything is installed,
+# name the version in their footer.
+for program in wordfreq custindex custdat; do
+  MANWIDTH=80 man -l "build/release/man/$program.1" 2>/dev/null | tail -n 1 |
+    grep -qF "consoleprograms $version" ||
+    fail "man -l build/release/man/$program.1 shows no version $version"
 done
 
 # Style notes are shown; a warning or worse fails (mandoc's status 2 and up).
