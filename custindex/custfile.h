@@ -25,10 +25,11 @@ class CustomerFile {
   ~CustomerFile();
 
   /// Opens for reading and writing (nothing is ever written); the position
-  /// becomes 0. A file that may not be written fails with code 5.
+  /// becomes 0. A file that may not be written fails with code 5, found
+  /// read-only when it may be read.
   int Open(const char* path);
   /// Reads the record at the position and moves past it; 100 when fewer
-  /// than 13 bytes remain.
+  /// than 13 bytes remain, found to hold no record when the file is empty.
   int ReadNext(CustomerRecord& record);
   /// True when the position is at or beyond the file's size; false when the
   /// size cannot be had.
