@@ -65,7 +65,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
     return std::nullopt;
   }
   if (parsed.command != "make" && parsed.command != "show") {
-    return "unknown command '" + QuoteLine(parsed.command) + "'";
+    return "unknown command " + Quoted(parsed.command);
   }
   bool make = parsed.command == "make";
   bool options_end = false;
@@ -84,12 +84,12 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
     } else if (!make && arg == "--raw") {
       parsed.raw = true;
     } else {
-      return parsed.command + " has no option '" + QuoteLine(arg) + "'";
+      return parsed.command + " has no option " + Quoted(arg);
     }
   }
   if (parsed.help || parsed.operands.size() == 1) return std::nullopt;
   if (parsed.operands.empty()) return make ? "make needs its OUT file" : "show needs its FILE";
-  return "extra operand '" + QuoteLine(parsed.operands[1]) + "'";
+  return "extra operand " + Quoted(parsed.operands[1]);
 }
 
 int Run(const std::vector<std::string>& args) {

@@ -111,9 +111,10 @@ std::string NameText(std::string_view bytes, NameForm form, const NameSet& set) 
   return text;
 }
 
-std::string QuoteLine(std::string_view line, const NameSet& set) {
+std::string QuoteLine(std::string_view line, const NameSet& set, std::size_t most) {
   std::string text;
   for (std::size_t i = 0; i < line.size();) {
+    std::size_t before = text.size();
     NameSet::Read character = set.ReadCharacter(line, i);
     if (character.raw == "\\") {
       text += "\\\\";
@@ -121,6 +122,11 @@ std::string QuoteLine(std::string_view line, const NameSet& set) {
       text.append(character.raw);
     } else {
       for (char c : character.raw) AppendHexEscape(text, static_cast<unsigned char>(c));
+    }
+    if (text.size() > most) {
+      text.resize(before);
+      text += "...";
+      break;
     }
   }
   return text;

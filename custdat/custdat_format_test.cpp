@@ -157,6 +157,27 @@ TEST(CustdatFormatTest, QuotesLinesWithoutControlBytes) {
   }
 }
 
+// A quote ends after the characters that fit, never inside a character
+// or an escape.
+TEST(CustdatFormatTest, QuotesAtMostTheBytesAsked) {
+  struct Case {
+    std::string line;
+    std::string quoted;
+  };
+  const Case kCases[] = {
+      {"1 ABCD", "1 ABCD"},              // exactly what fits
+      {"1 ABCDE", "1 ABCD..."},          // one byte more
+      {"1 AB\x1B", "1 AB..."},           // \x1B would end past the bound
+      {"1 ABC\\", "1 ABC..."},           // and so would \\ (two bytes)
+      {"1 AB\xC3\xA9", "1 AB\xC3\xA9"},  // a character of two bytes fits whole
+      {"1 ABC\xC3\xA9", "1 ABC..."},     // or not at all
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.quoted);
+    EXPECT_EQ(QuoteLine(c.line, NameSet::Utf8(), 6), c.quoted);
+  }
+}
+
 TEST(CustdatFormatTest, RecordsAsShowAndListPrintThem) {
   struct Case {
     std::string record;

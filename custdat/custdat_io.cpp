@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "custdat_format.h"
+
 int ReadAll(int fd, std::string& text) {
   char buffer[64 * 1024];
   for (;;) {
@@ -21,6 +23,16 @@ int ReportFailure(std::string_view message) {
   line += '\n';
   WriteAll(STDERR_FILENO, line);
   return 1;
+}
+
+std::string Quoted(std::string_view name) {
+  // The set's converters may set errno; a message names the name and the
+  // error in one expression, in either order.
+  int error = errno;
+  static const NameSet set = NameSet::OfLocale(false);
+  std::string quoted = "'" + QuoteLine(name, set) + "'";
+  errno = error;
+  return quoted;
 }
 
 void OutputStream::Add(std::string_view text) {

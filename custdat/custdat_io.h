@@ -15,6 +15,11 @@ int ReadAll(int fd, std::string& text);
 /// status of a failed command.
 int ReportFailure(std::string_view message);
 
+/// A name (a file's, an argument) as a message quotes it: in single quotes,
+/// with the escapes of show in the locale's set, so that no byte of it can
+/// act on the terminal that shows the message. errno stays as it was.
+std::string Quoted(std::string_view name);
+
 /// Text for a descriptor, written in large pieces; the first failure is
 /// kept and nothing more is written after it.
 class OutputStream {

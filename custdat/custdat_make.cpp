@@ -9,6 +9,10 @@
 
 namespace {
 
+// A refused line is quoted up to about a screen line: a line of a megabyte
+// makes a message of a few lines, not of megabytes.
+constexpr std::size_t kMostQuoted = 72;
+
 // The records of a list, one line each. Empty lines and lines whose first
 // character is # are skipped; a line may end in CR LF.
 std::optional<std::string> RecordsFromList(std::string_view list, const NameSet& set,
@@ -23,7 +27,8 @@ std::optional<std::string> RecordsFromList(std::string_view list, const NameSet&
     if (line.empty() || line[0] == '#') continue;
     CustomerRecord record;
     if (auto problem = ParseCustomerLine(line, record, set)) {
-      return "line " + std::to_string(number) + ": " + *problem + ": " + QuoteLine(line, set);
+      return "line " + std::to_string(number) + ": " + *problem + ": " +
+             QuoteLine(line, set, kMostQuoted);
     }
     auto encoded = EncodeCustomerRecord(record);
     bytes.append(encoded.begin(), encoded.end());

@@ -82,10 +82,10 @@ std::optional<std::string> WriteThrough(const std::string& out, std::string_view
   } else {
     fd = open(out.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
   }
-  if (fd < 0) return Reason("cannot write " + out, errno);
+  if (fd < 0) return Reason("cannot write " + Quoted(out), errno);
   int error = WriteAll(fd, bytes);
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) return Reason("cannot write " + out, error);
+  if (error != 0) return Reason("cannot write " + Quoted(out), error);
   return std::nullopt;
 }
 
@@ -98,10 +98,10 @@ std::optional<std::string> Replace(const std::string& out, const std::string& ta
   std::string temp =
       (std::filesystem::path(DirectoryOf(path)) / ("." + path.filename().string() + ".XXXXXX"))
           .string();
-  std::string failure = "cannot write " + out;
+  std::string failure = "cannot write " + Quoted(out);
   TempFileGuard guard;
   int fd = guard.Make(temp);
-  if (fd < 0) return Reason("cannot make a new file beside " + target, errno);
+  if (fd < 0) return Reason("cannot make a new file beside " + Quoted(target), errno);
   mode_t mode = 0;
   if (old != nullptr) {
     // When the file is not ours to give away this fails, and the new file
@@ -127,14 +127,15 @@ std::optional<std::string> Replace(const std::string& out, const std::string& ta
 std::optional<std::string> WriteOut(const std::string& out, std::string_view bytes) {
   struct stat info {};
   bool exists = stat(out.c_str(), &info) == 0;
-  if (!exists && errno != ENOENT) return Reason(out, errno);
-  if (exists && S_ISDIR(info.st_mode)) return Reason(out, EISDIR);
+  if (!exists && errno != ENOENT) return Reason(Quoted(out), errno);
+  if (exists && S_ISDIR(info.st_mode)) return Reason(Quoted(out), EISDIR);
   LinkEnd end = FollowLinks(out);
-  if (end.error != 0) return Reason(out, end.error);
+  if (end.error != 0) return Reason(Quoted(out), end.error);
   if (exists && (!S_ISREG(info.st_mode) || end.descriptor)) return WriteThrough(out, bytes, info);
-  if (end.descriptor) return Reason(out, ENOENT);
+  if (end.descriptor) return Reason(Quoted(out), ENOENT);
   if (exists && !MayWrite(end.path, info)) {
-    return Reason("cannot write " + out, EACCES) + " (the file is read-only); nothing written";
+    return Reason("cannot write " + Quoted(out), EACCES) +
+           " (the file is read-only); nothing written";
   }
   return Replace(out, end.path, exists ? &info : nullptr, bytes);
 }

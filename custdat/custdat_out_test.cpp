@@ -127,9 +127,9 @@ TEST(CustdatOutTest, AFailedMakeKeepsTheOldFile) {
       {"standard input is closed", make().InputClosed(), 0644,
        "cannot read the list: Bad file descriptor; nothing written"},
       {"a file size limit", make().InputFrom(list).FileSizeLimit(5), 0644,
-       "cannot write OUT: File too large"},
+       "cannot write 'OUT': File too large"},
       {"a read-only file", make().InputFrom(list), 0444,
-       "cannot write OUT: Permission denied (the file is read-only); nothing written"},
+       "cannot write 'OUT': Permission denied (the file is read-only); nothing written"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.title);
@@ -178,7 +178,7 @@ TEST(CustdatOutTest, AFullDeviceFailsEveryWrite) {
     std::string message;
   };
   const Case kCases[] = {
-      {{"make", full.string()}, "cannot write " + full.string() + ": No space left on device"},
+      {{"make", full.string()}, "cannot write '" + full.string() + "': No space left on device"},
       {{"show", file.string()}, "cannot write the output: No space left on device"},
       {{"show", "--list", file.string()}, "cannot write the output: No space left on device"},
       {{"--help"}, "cannot write the help: No space left on device"},

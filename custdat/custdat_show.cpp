@@ -26,7 +26,7 @@ ssize_t ReadRecord(int fd, unsigned char (&bytes)[kCustomerRecordSize]) {
 
 int ShowCommand(const std::string& path, NameForm form, bool as_list) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ReportFailure(path + ": " + std::strerror(errno));
+  if (fd < 0) return ReportFailure(Quoted(path) + ": " + std::strerror(errno));
   OutputStream output(STDOUT_FILENO);
   NameSet set = NameSet::OfLocale(isatty(STDOUT_FILENO) == 1);
   int status = 0;
@@ -36,7 +36,7 @@ int ShowCommand(const std::string& path, NameForm form, bool as_list) {
     ssize_t got = ReadRecord(fd, bytes);
     if (got < 0) {
       status = 1;
-      message = path + ": " + std::strerror(errno);
+      message = Quoted(path) + ": " + std::strerror(errno);
       break;
     }
     if (got == 0) break;
@@ -46,7 +46,7 @@ int ShowCommand(const std::string& path, NameForm form, bool as_list) {
       // A list stays a list that make reads: the notice goes to the messages.
       status = 1;
       if (as_list) {
-        message = path + ": " + partial;
+        message = Quoted(path) + ": " + partial;
       } else {
         output.Add(partial + "\n");
       }

@@ -1,5 +1,6 @@
 // The custdat command as a user runs it: making and showing files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -13,6 +14,8 @@ namespace {
 CustdatResult Make(const std::filesystem::path& out, const std::string& list) {
   return RunCustdat(CustdatRun({"make", out.string()}).Input(list));
 }
+
+std::string OldRecords() { return CustomerRecordBytes("OLD", 9); }
 
 CustdatResult Show(std::vector<std::string> args) {
   args.insert(args.begin(), "show");
@@ -57,6 +60,110 @@ TEST(CustdatCommandTest, ABadLineIsQuotedWithoutItsControlBytes) {
   EXPECT_EQ(Slurp(out), "keep me");
 }
 
+// A refused line is quoted with the escapes show uses in the locale's set:
+// a byte 128 to 159, which an 8-bit terminal takes as a control, is \xHH
+// in every set; and a long line is quoted up to about a screen line, never
+// cutting an escape.
+TEST(CustdatCommandTest, ARefusedLineIsQuotedWithShowsEscapesInEveryLocale) {
+  struct Case {
+    const char* locale;
+    std::string line;
+    std::string message;  // of its line 2
+  };
+  const std::string kLong = "1 " + std::string(69, 'A');
+  const Case kCases[] = {
+      {"C.UTF-8", "7 ABCDEFGHIJK\x85",
+       "the name is not UTF-8 text; write \\xHH for a byte of its own: 7 ABCDEFGHIJK\\x85"},
+      {"xx_XX.ISO-8859-1", "7 ABCDEFGHIJK\x85",
+       "\\x85 has no code page byte; write \\xHH for a byte of its own: 7 ABCDEFGHIJK\\x85"},
+      {"xx_XX.KOI8-R", "7 ABCDEFGHIJK\x85",  // 0x85 is a box corner there
+       "the name has 12 characters; at most 10 fit: 7 ABCDEFGHIJK\\x85"},
+      {"C", "7 ABCDEFGHIJK\x85",
+       "\\x85 has no code page byte; write \\xHH for a byte of its own: 7 ABCDEFGHIJK\\x85"},
+      {"C", "7 caf\xE9",
+       "\\xE9 has no code page byte; write \\xHH for a byte of its own: 7 caf\\xE9"},
+      {"C.UTF-8", kLong + std::string(1 << 20, 'A'),
+       "the name has 1048645 characters; at most 10 fit: " + kLong + "A..."},
+      {"C.UTF-8", kLong + "\x1B" + std::string(1 << 20, 'A'),
+       "\\x1B (U+001B) has no code page byte; write \\xHH for a byte of its own: " + kLong + "..."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.message.substr(0, 40));
+    ScopedTempDir dir;
+    auto out = dir.path() / "CUST.DAT";
+    CustdatResult made = RunCustdat(
+        CustdatRun({"make", out.string()}).Input("1 OK\n" + c.line + "\n").Locale(c.locale));
+    EXPECT_EQ(made.status, 1);
+    ASSERT_LT(made.err.size(), 200u);  // a long quote would flood the report
+    EXPECT_EQ(made.err, "custdat: line 2: " + c.message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+// Every name a message quotes, a file's or an argument, is in single quotes
+// with show's escapes in the locale's set: no byte of it is a control, nor
+// in an 8-bit set a byte 128 to 159.
+TEST(CustdatCommandTest, NamesInMessagesAreQuotedInEveryLocale) {
+  ScopedTempDir dir;
+  const std::string base = dir.path().string() + "/";
+  dir.Write("partial\a",
+            "\x02"
+            "AB");
+  dir.Write("file\x1B", "");
+  auto read_only = dir.Write("read-only\x1B[31m", OldRecords());
+  ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
+  std::filesystem::create_directory(dir.path() / "folder\x9B");
+  struct Case {
+    const char* locale;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {"xx_XX.ISO-8859-1",
+       {"show",
+        "\x9B"
+        "2J"},
+       "'\\x9B2J': No such file or directory"},
+      {"xx_XX.KOI8-R",
+       {"show",
+        "\x9B"
+        "2J"},
+       "'\\x9B2J': No such file or directory"},
+      {"C.UTF-8",
+       {"show",
+        "\xC2\x9B"
+        "2J"},
+       "'\\xC2\\x9B2J': No such file or directory"},
+      {"C.UTF-8",
+       {"show", "--list", "\x1B]0;title\a\x1B[2J"},
+       "'\\x1B]0;title\\x07\\x1B[2J': No such file or directory"},
+      {"C.UTF-8", {"show", "caf\xC3\xA9"}, "'caf\xC3\xA9': No such file or directory"},
+      {"xx_XX.ISO-8859-1", {"show", "caf\xE9"}, "'caf\xE9': No such file or directory"},
+      {"C", {"show", "caf\xE9"}, "'caf\\xE9': No such file or directory"},
+      {"C.UTF-8",
+       {"show", "--list", base + "partial\a"},
+       "'" + base + "partial\\x07': partial record 1: 3 of 13 bytes"},
+      {"C.UTF-8",
+       {"make", base + "missing/\x1B[31m"},
+       "cannot make a new file beside '" + base + "missing/\\x1B[31m': No such file or directory"},
+      {"xx_XX.ISO-8859-1",
+       {"make", base + "file\x1B/OUT"},
+       "'" + base + "file\\x1B/OUT': Not a directory"},
+      {"C", {"make", base + "folder\x9B"}, "'" + base + "folder\\x9B': Is a directory"},
+      {"C.UTF-8",
+       {"make", read_only.string()},
+       "cannot write '" + base +
+           "read-only\\x1B[31m': Permission denied (the file is read-only); nothing written"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.message);
+    CustdatResult run = RunCustdat(CustdatRun(c.args).Input("1 A\n").Locale(c.locale));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "custdat: " + c.message + "\n");
+  }
+  EXPECT_EQ(Slurp(read_only), OldRecords());
+}
+
 TEST(CustdatCommandTest, ShowFlagsAPartialLastRecord) {
   ScopedTempDir dir;
   auto file = dir.Write("CUST.DAT", CustomerRecordBytes("X", 5) +
@@ -69,7 +176,7 @@ TEST(CustdatCommandTest, ShowFlagsAPartialLastRecord) {
   CustdatResult listed = Show({"--list", file.string()});
   EXPECT_EQ(listed.status, 1);
   EXPECT_EQ(listed.out, "5 X\n");
-  EXPECT_EQ(listed.err, "custdat: " + file.string() + ": partial record 2: 3 of 13 bytes\n");
+  EXPECT_EQ(listed.err, "custdat: '" + file.string() + "': partial record 2: 3 of 13 bytes\n");
 }
 
 TEST(CustdatCommandTest, AccentedNamesAreCodePageBytes) {

@@ -41,8 +41,12 @@ NameSet NameSet::OfLocale(bool for_terminal) {
     set.to_set_[static_cast<std::size_t>(byte)] = static_cast<std::int16_t>(byte);
     set.from_set_[static_cast<std::size_t>(byte)] = static_cast<std::int16_t>(byte);
   }
+  // Every 8-bit set has characters of the code page in its upper half (its
+  // no-break space at least); ASCII has none, nor any text there.
+  set.upper_half_is_text_ = false;
   for (int byte = 0x80; byte < 0x100; ++byte) {
     std::int16_t code_page = charset.typed[static_cast<std::size_t>(byte)];
+    if (code_page >= 0) set.upper_half_is_text_ = true;
     if (code_page < 0 || (for_terminal && byte < 0xA0)) continue;
     set.from_set_[static_cast<std::size_t>(byte)] = code_page;
     set.to_set_[static_cast<std::size_t>(code_page)] = static_cast<std::int16_t>(byte);
@@ -78,5 +82,5 @@ bool NameSet::Printable(const Read& character) const {
   if (character.kind == Read::Kind::kNotText) return false;
   if (utf8_) return !IsControl(character.code_point);
   auto byte = static_cast<unsigned char>(character.raw[0]);
-  return IsPrintableAscii(byte) || byte >= 0xA0;
+  return IsPrintableAscii(byte) || (upper_half_is_text_ && byte >= 0xA0);
 }

@@ -37,11 +37,13 @@ class NameSet {
 
   /// Whether a character of this set (raw, as ReadCharacter found it) may
   /// be quoted as it is in a message: it is text, and neither a control nor,
-  /// outside UTF-8, a byte 128 to 159.
+  /// outside UTF-8, a byte 128 to 159. In ASCII (the C locale's set) no byte
+  /// above 127 is text.
   bool Printable(const Read& character) const;
 
  private:
   bool utf8_ = true;
+  bool upper_half_is_text_ = true;
   // Outside UTF-8: the set's byte for each code page byte, and the code
   // page byte of each of the set's bytes; -1 for none.
   std::array<std::int16_t, 256> to_set_{};
