@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -197,52 +198,95 @@ TEST(CustdatOutTest, AFullDeviceFailsEveryWrite) {
 
 namespace {
 
-// An INT, TERM or HUP while the new file is being written removes it and
-// ends custdat by that signal: OUT stays byte for byte as it was, and
-// nothing else is left in the folder. The test stops custdat the moment
-// the new file appears (inotify tells it), so that the signal lands while
-// that file exists.
-TEST(CustdatOutTest, ASignalDuringTheWriteLeavesNoTemporaryFile) {
+std::string LongList() {
   std::string list;
   for (int i = 0; i < 300000; ++i) list += std::to_string(i % 60000 - 30000) + " NAME" + "\n";
-  ScopedTempDir inputs;
-  auto list_path = inputs.Write("list", list);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(sig));
-    bool caught_in_the_write = false;
-    for (int attempt = 0; attempt < 20 && !caught_in_the_write; ++attempt) {
-      ScopedTempDir dir;
-      auto out = dir.Write("OUT", kOld);
-      int watch = inotify_init1(IN_CLOEXEC);
-      ASSERT_GE(watch, 0);
-      ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
-      pid_t pid = fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        int in = open(list_path.c_str(), O_RDONLY);
-        if (in < 0 || dup2(in, 0) < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
-        execl(CUSTDAT_PATH, CUSTDAT_PATH, "make", "OUT", static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      alignas(inotify_event) char events[4096];
-      pollfd ready{watch, POLLIN, 0};
-      bool created = poll(&ready, 1, 10000) == 1 && read(watch, events, sizeof events) > 0;
-      kill(pid, SIGSTOP);
-      close(watch);
-      std::vector<std::string> entries = Entries(dir.path());
-      caught_in_the_write = created && entries.size() == 2;
-      kill(pid, sig);
-      kill(pid, SIGCONT);
-      int status = 0;
-      ASSERT_EQ(waitpid(pid, &status, 0), pid);
-      if (!caught_in_the_write) continue;  // the write was over first: once more
-      ASSERT_TRUE(WIFSIGNALED(status)) << std::hex << status;
-      EXPECT_EQ(WTERMSIG(status), sig);
-      EXPECT_EQ(Slurp(out), kOld);
-      EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"OUT"});
+  return list;
+}
+
+// What custdat make OUT of a long list did when a signal reached it while
+// it wrote its new file.
+struct SignalledMake {
+  bool caught_in_the_write = false;
+  int status = 0;  // as waitpid tells it
+  std::string out;
+  std::vector<std::string> entries;  // of OUT's folder
+};
+
+// Runs custdat make in a folder of its own with an old OUT and stops it the
+// moment its new file appears (inotify tells it), so that the signal sent
+// then lands while that file exists; when the write was over first, once
+// more. The caller of custdat may ignore one signal, as nohup does. A core
+// dump, which QUIT would make, is off: the folder holds only what custdat
+// leaves.
+SignalledMake SignalInTheWrite(const std::filesystem::path& list, int sig, int ignored = 0) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    ScopedTempDir dir;
+    auto out = dir.Write("OUT", kOld);
+    int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, dir.path().c_str(), IN_CREATE) < 0) break;
+    pid_t pid = fork();
+    if (pid == 0) {
+      rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      if (ignored != 0) signal(ignored, SIG_IGN);
+      int in = open(list.c_str(), O_RDONLY);
+      if (in < 0 || dup2(in, 0) < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
+      execl(CUSTDAT_PATH, CUSTDAT_PATH, "make", "OUT", static_cast<char*>(nullptr));
+      _exit(127);
     }
-    EXPECT_TRUE(caught_in_the_write) << "custdat was never stopped while it wrote";
+    alignas(inotify_event) char events[4096];
+    pollfd ready{watch, POLLIN, 0};
+    bool created = poll(&ready, 1, 10000) == 1 && read(watch, events, sizeof events) > 0;
+    close(watch);
+    if (pid < 0) break;
+    kill(pid, SIGSTOP);
+    bool in_the_write = created && Entries(dir.path()).size() == 2;
+    kill(pid, sig);
+    kill(pid, SIGCONT);
+    SignalledMake made;
+    if (waitpid(pid, &made.status, 0) != pid) break;
+    if (!in_the_write) continue;
+    made.caught_in_the_write = true;
+    made.out = Slurp(out);
+    made.entries = Entries(dir.path());
+    return made;
   }
+  return {};
+}
+
+// An INT, TERM, HUP or QUIT while the new file is being written removes it
+// and ends custdat by that signal: OUT stays byte for byte as it was, and
+// nothing else is left in the folder.
+TEST(CustdatOutTest, ASignalDuringTheWriteLeavesNoTemporaryFile) {
+  ScopedTempDir inputs;
+  auto list = inputs.Write("list", LongList());
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    SignalledMake made = SignalInTheWrite(list, sig);
+    ASSERT_TRUE(made.caught_in_the_write) << "custdat was never stopped while it wrote";
+    ASSERT_TRUE(WIFSIGNALED(made.status)) << std::hex << made.status;
+    EXPECT_EQ(WTERMSIG(made.status), sig);
+    EXPECT_EQ(made.out, kOld);
+    EXPECT_EQ(made.entries, std::vector<std::string>{"OUT"});
+  }
+}
+
+// A hangup that the caller ignores (nohup custdat make ...) stays ignored
+// while the new file is written: the file is completed and replaces OUT.
+TEST(CustdatOutTest, AnIgnoredHangupLetsTheWriteComplete) {
+  ScopedTempDir inputs;
+  auto list = inputs.Write("list", LongList());
+  std::string records;
+  for (int i = 0; i < 300000; ++i) {
+    records += CustomerRecordBytes("NAME", static_cast<std::int16_t>(i % 60000 - 30000));
+  }
+  SignalledMake made = SignalInTheWrite(list, SIGHUP, SIGHUP);
+  ASSERT_TRUE(made.caught_in_the_write) << "custdat was never stopped while it wrote";
+  ASSERT_TRUE(WIFEXITED(made.status)) << std::hex << made.status;
+  EXPECT_EQ(WEXITSTATUS(made.status), 0);
+  EXPECT_TRUE(made.out == records) << "OUT is not the new file";
+  EXPECT_EQ(made.entries, std::vector<std::string>{"OUT"});
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kCleaned[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCleaned[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The handler reads only these: a name copied in whole while the signals
 // were held, and whether it names a file to remove.
@@ -23,7 +23,7 @@ void RemoveAndEnd(int sig) {
   raise(sig);  // held until the handler returns, then it ends the process
 }
 
-// Holds the three signals for as long as it lives, so that the file and
+// Holds those signals for as long as it lives, so that the file and
 // the handler's view of it change together.
 class HeldSignals {
  public:

@@ -2,9 +2,11 @@
 
 #include <string>
 
-/// A new file under a temporary name that an INT, TERM or HUP must not
-/// leave behind: while it is guarded, such a signal removes it and then
-/// ends the process by that signal, as it would have ended anyway.
+/// A new file under a temporary name that an INT, TERM, HUP or QUIT must
+/// not leave behind: while it is guarded, such a signal removes it and then
+/// ends the process by that signal, as it would have ended anyway (QUIT
+/// with its core dump, where one is made). A signal the caller ignores stays
+/// ignored. Nothing can remove it after a SIGKILL.
 /// One at a time; the guarded name must stay as it is while guarded.
 class TempFileGuard {
  public:
