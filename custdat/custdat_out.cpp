@@ -102,6 +102,10 @@ std::optional<std::string> Replace(const std::string& out, const std::string& ta
   TempFileGuard guard;
   int fd = guard.Make(temp);
   if (fd < 0) return Reason("cannot make a new file beside " + Quoted(target), errno);
+  int error = WriteAll(fd, bytes);
+  // Owner and mode come after the bytes: a write, and a change of owner,
+  // by a process without the privilege clears the set-user-ID and
+  // set-group-ID bits. Until then only we may read the file.
   mode_t mode = 0;
   if (old != nullptr) {
     // When the file is not ours to give away this fails, and the new file
@@ -113,8 +117,7 @@ std::optional<std::string> Replace(const std::string& out, const std::string& ta
     umask(mask);
     mode = 0666 & ~mask;
   }
-  int error = fchmod(fd, mode) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAll(fd, bytes);
+  if (error == 0 && fchmod(fd, mode) != 0) error = errno;
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0) error = guard.RenameTo(target);

@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "custdat_run.h"
 #include "customer_record_bytes.h"
@@ -107,6 +110,52 @@ TEST(CustdatOutTest, ModesOfReplacedAndNewFiles) {
   auto fresh = dir.path() / "NEW.DAT";
   EXPECT_EQ(RunCustdat(CustdatRun({"make", fresh.string()}).Input(kList)).status, 0);
   EXPECT_EQ(Lstat(fresh).st_mode & 07777, 0644u);
+}
+
+// Whether any user may reach what lies below this folder.
+bool OthersMaySearch(std::filesystem::path folder) {
+  for (folder = std::filesystem::absolute(folder);; folder = folder.parent_path()) {
+    if ((Lstat(folder).st_mode & S_IXOTH) == 0) return false;
+    if (folder == folder.parent_path()) return true;
+  }
+}
+
+// A replaced file keeps its set-user-ID, set-group-ID and sticky bits, also
+// when custdat has no privilege (a write by such a process clears the first
+// two): run as this user, and as an unprivileged one where the test is root.
+TEST(CustdatOutTest, AReplacedFileKeepsItsSpecialModeBits) {
+  struct Runner {
+    const char* title;
+    std::optional<std::pair<uid_t, gid_t>> user;
+  };
+  std::vector<Runner> runners = {{"this user", std::nullopt}};
+  if (geteuid() == 0 && OthersMaySearch(std::filesystem::temp_directory_path())) {
+    runners.push_back({"an unprivileged user", std::make_pair(65534, 65534)});
+  }
+  for (const Runner& runner : runners) {
+    for (mode_t mode : {02755u, 01644u, 04755u, 06750u}) {
+      SCOPED_TRACE(testing::Message() << runner.title << " " << std::oct << mode);
+      ScopedTempDir dir;
+      auto out = dir.Write("OUT", kOld);
+      CustdatRun run({"make", out.string()});
+      run.Input(kList);
+      if (runner.user) {
+        auto [uid, gid] = *runner.user;
+        ASSERT_EQ(chown(dir.path().c_str(), uid, gid), 0);
+        ASSERT_EQ(chown(out.c_str(), uid, gid), 0);
+        run.AsUser(uid, gid);
+      }
+      ASSERT_EQ(chmod(out.c_str(), mode), 0);
+      struct stat before = Lstat(out);
+      CustdatResult made = RunCustdat(run);
+      EXPECT_EQ(made.status, 0) << made.err;
+      EXPECT_EQ(Slurp(out), kRecords);
+      struct stat after = Lstat(out);
+      EXPECT_EQ(after.st_mode & 07777, mode) << std::oct << (after.st_mode & 07777);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+    }
+  }
 }
 
 // Each failure: one line, status 1, the file as it was byte for byte, nothing

@@ -3,6 +3,7 @@
 // The built custdat command run as a user runs it, for the tests: its
 // arguments, what its standard input is, where its output goes, and limits.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -62,6 +63,12 @@ struct CustdatRun {
     output_terminal = true;
     return *this;
   }
+  /// custdat runs as this user and group, with no other groups (the test
+  /// must be root to ask for it).
+  CustdatRun& AsUser(uid_t uid, gid_t gid) {
+    user = std::make_pair(uid, gid);
+    return *this;
+  }
 
   std::vector<std::string> args;
   std::optional<std::string> input;                 // fed through a pipe
@@ -73,6 +80,7 @@ struct CustdatRun {
   std::optional<rlim_t> address_space_limit;
   std::string locale = "C.UTF-8";
   bool output_terminal = false;
+  std::optional<std::pair<uid_t, gid_t>> user;
 };
 
 struct CustdatResult {
@@ -120,6 +128,10 @@ inline CustdatResult RunCustdat(const CustdatRun& run) {
     if (run.address_space_limit) {
       rlimit limit{*run.address_space_limit, *run.address_space_limit};
       setrlimit(RLIMIT_AS, &limit);
+    }
+    if (run.user && (setgroups(0, nullptr) != 0 || setgid(run.user->second) != 0 ||
+                     setuid(run.user->first) != 0)) {
+      _exit(123);
     }
     if (run.directory && chdir(run.directory->c_str()) != 0) _exit(122);
     setenv("LC_ALL", run.locale.c_str(), 1);
