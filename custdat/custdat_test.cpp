@@ -338,12 +338,18 @@ TEST(CustdatCommandTest, ShowAndMakeSpeakTheLocalesSet) {
   struct Case {
     const char* locale;
     bool utf8;
-    std::string e_acute;  // how byte 130, é, is written
+    std::vector<std::string> written;  // how some bytes are written
   };
   const Case kCases[] = {
-      {"C.UTF-8", true, "\xC3\xA9"},
-      {"xx_XX.ISO-8859-1", false, "\xE9"},  // named only: its set is known all the same
-      {"C", false, "\\x82"},
+      {"C.UTF-8", true, {"\xC3\xA9"}},        // é, byte 130
+      {"xx_XX.ISO-8859-1", false, {"\xE9"}},  // named only: its set is known all the same
+      {"C", false, {"\\x82"}},
+      // Sets that have glyphs of the code page at 128 to 159: KOI8-R its
+      // box drawing (─, byte 196, at 0x80; ═, byte 205, at 0xA0 is fine),
+      // CP1252 its ƒ (byte 159, at 0x83).
+      {"xx_XX.KOI8-R", false, {"\\xC4", "\xA0", "\\x82"}},
+      {"xx_XX.CP1252", false, {"\\x9F", "\xE9"}},
+      {"xx_XX.CP1251", false, {"\xB7", "\\x82"}},  // ·, byte 250, at 0xB7
   };
   for (const Case& c : kCases) {
     for (const char* form : {"", "--list"}) {
@@ -353,7 +359,9 @@ TEST(CustdatCommandTest, ShowAndMakeSpeakTheLocalesSet) {
       args.push_back(file.string());
       CustdatResult shown = RunCustdat(CustdatRun(args).Locale(c.locale).OutputToTerminal());
       ASSERT_EQ(shown.status, 0) << shown.err;
-      EXPECT_NE(shown.out.find(c.e_acute), std::string::npos);
+      for (const std::string& part : c.written) {
+        EXPECT_NE(shown.out.find(part), std::string::npos) << testing::PrintToString(part);
+      }
       for (char ch : shown.out) {
         auto b = static_cast<unsigned char>(ch);
         bool control = (b < 0x20 && b != '\t' && b != '\n') || b == 0x7F;
