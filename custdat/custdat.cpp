@@ -10,34 +10,33 @@
 
 #include "custdat_commands.h"
 #include "custdat_io.h"
+#include "custdat_manual.h"
 #include "program_info.h"
 
 namespace {
 
+// The manual line, which ManualLine makes, ends it: 23 lines in all, for a
+// terminal of 24.
 constexpr char kHelp[] =
-    "usage: custdat make [--allow-empty] OUT < LIST\n"
-    "       custdat show [--list] [--raw] FILE\n"
-    "       custdat --help\n"
-    "       custdat --version\n"
+    "usage: custdat make [--allow-empty] [--] OUT < LIST\n"
+    "       custdat show [--list] [--raw] [--] FILE\n"
+    "       custdat -h | --help | -V | --version\n"
     "\n"
     "make  writes the customer file OUT from lines \"ACCOUNT NAME\" on standard\n"
-    "      input: ACCOUNT from -32768 to 32767, one space, then a NAME of up to\n"
-    "      10 characters in the locale's character set, each stored as its code\n"
-    "      page 437 byte (e acute is 130); \\xHH gives any byte, \\\\ a backslash.\n"
-    "      Empty lines and lines whose first character is # are skipped; a #\n"
-    "      elsewhere is part of the name. A bad line is reported with its number\n"
-    "      and nothing is written; so is an empty list, unless --allow-empty is\n"
-    "      given. A regular OUT (or a link to one) is replaced whole, keeping its\n"
-    "      mode, or left as it was; a read-only OUT is refused. A device, a FIFO\n"
-    "      or /dev/stdout is written through, never replaced.\n"
-    "show  prints each record of FILE as POSITION, ACCOUNT, NAME LENGTH and\n"
-    "      NAME, separated by tabs, and flags a partial last record (status 1).\n"
-    "      Names are in the locale's set by the same table, with \\xHH where the\n"
-    "      set has no character, for the bytes 0, 7, 8, 9, 10 and 13, and to a\n"
-    "      terminal for the bytes 128 to 159 of an 8-bit set; \\\\ is a backslash.\n"
-    "      --list  prints \"ACCOUNT NAME\" lines that make reads back into the\n"
-    "              same records\n"
-    "      --raw   writes names in ASCII: \\xHH for every byte outside 32 to 126\n"
+    "      input: ACCOUNT from -32768 to 32767, one space, then a NAME of up to 10\n"
+    "      characters in the locale's set, each stored as its code page 437 byte\n"
+    "      (e acute is 130); \\xHH gives any byte, \\\\ a backslash. Empty lines and\n"
+    "      lines that start with # are skipped. A bad line, or an empty list unless\n"
+    "      --allow-empty is given, is reported and nothing is written. A regular\n"
+    "      OUT (or a link to one) is replaced whole, keeping its mode, or left as\n"
+    "      it was; a read-only one is refused; a device or FIFO is written through.\n"
+    "show  prints each record of FILE as POSITION, ACCOUNT, NAME LENGTH and NAME,\n"
+    "      tab-separated, and flags a partial last record (status 1). Names are\n"
+    "      in the locale's set, with \\xHH where it has no character, for 0, 7, 8,\n"
+    "      9, 10 and 13, and to a terminal for 128 to 159 of an 8-bit set.\n"
+    "      --list  prints \"ACCOUNT NAME\" lines that make reads back\n"
+    "      --raw   writes \\xHH for every name byte outside 32 to 126\n"
+    "--    ends the options: what follows is a file, even a name that starts with -\n"
     "\n"
     "Exit status: 0 done; 1 a bad line, an empty list, a partial record or a\n"
     "failed read or write; 2 a usage error.\n";
@@ -52,18 +51,19 @@ struct Arguments {
   bool raw = false;
 };
 
+bool IsOption(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-'; }
+
 // Answers what is wrong with the arguments, or nothing.
 std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments& parsed) {
   if (args.empty()) return "no command given";
   parsed.command = args[0];
-  if (parsed.command == "--help" || parsed.command == "-h") {
-    parsed.help = true;
+  parsed.help = parsed.command == "--help" || parsed.command == "-h";
+  parsed.version = parsed.command == "--version" || parsed.command == "-V";
+  if (parsed.help || parsed.version) {
+    if (args.size() > 1) return "extra operand " + Quoted(args[1]);
     return std::nullopt;
   }
-  if (parsed.command == "--version") {
-    parsed.version = true;
-    return std::nullopt;
-  }
+  if (IsOption(parsed.command)) return "unknown option " + Quoted(parsed.command);
   if (parsed.command != "make" && parsed.command != "show") {
     return "unknown command " + Quoted(parsed.command);
   }
@@ -71,7 +71,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
   bool options_end = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (options_end || arg.size() < 2 || arg[0] != '-') {
+    if (options_end || !IsOption(arg)) {
       parsed.operands.push_back(arg);
     } else if (arg == "--") {
       options_end = true;
@@ -92,7 +92,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
   return "extra operand " + Quoted(parsed.operands[1]);
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(std::string_view started_as, const std::vector<std::string>& args) {
   Arguments parsed;
   if (auto problem = Parse(args, parsed)) {
     ReportFailure(*problem);
@@ -100,7 +100,7 @@ int Run(const std::vector<std::string>& args) {
     return 2;
   }
   if (parsed.help) {
-    if (int error = WriteAll(STDOUT_FILENO, kHelp)) {
+    if (int error = WriteAll(STDOUT_FILENO, kHelp + ManualLine(started_as))) {
       return ReportFailure(std::string("cannot write the help: ") + std::strerror(error));
     }
     return 0;
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   // SIGPIPE, as the usual tools do, even when the caller ignored it.
   std::signal(SIGPIPE, SIG_DFL);
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    return Run(argc > 0 ? argv[0] : "", std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {
     // Nothing is written before the whole list is in memory, so OUT is as it was.
     return ReportFailure("out of memory; nothing written");

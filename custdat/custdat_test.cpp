@@ -274,7 +274,15 @@ TEST(CustdatCommandTest, UsageErrorsSayWhatWasWrong) {
   const Case kCases[] = {
       {{}, "no command given"},
       {{"bogus", "x"}, "unknown command 'bogus'"},
-      {{"--bogus"}, "unknown command '--bogus'"},
+      {{"-"}, "unknown command '-'"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--hel"}, "unknown option '--hel'"},
+      {{"-x", "show", "F"}, "unknown option '-x'"},
+      {{"-x\x1B[2J"}, "unknown option '-x\\x1B[2J'"},
+      {{"--help", "extra"}, "extra operand 'extra'"},
+      {{"-h", "--version"}, "extra operand '--version'"},
+      {{"--version", "extra"}, "extra operand 'extra'"},
+      {{"-V", "-V"}, "extra operand '-V'"},
       {{"show"}, "show needs its FILE"},
       {{"show", "A", "B"}, "extra operand 'B'"},
       {{"show", "A", "B", "C"}, "extra operand 'B'"},
@@ -293,14 +301,61 @@ TEST(CustdatCommandTest, UsageErrorsSayWhatWasWrong) {
   }
 }
 
-// The version is the package's, the one the build sets; --help names the option.
+// The version is the package's, the one the build sets.
 TEST(CustdatCommandTest, VersionIsThePackages) {
-  CustdatResult version = RunCustdat(CustdatRun({"--version"}));
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("custdat ") + kProgramVersion + "\n");
-  EXPECT_EQ(version.err, "");
+  for (const char* option : {"--version", "-V"}) {
+    SCOPED_TRACE(option);
+    CustdatResult version = RunCustdat(CustdatRun({option}));
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("custdat ") + kProgramVersion + "\n");
+    EXPECT_EQ(version.err, "");
+  }
+}
+
+// The help fits a terminal of 80x24 with the line of the shell's next
+// prompt, names every option, and ends with how to read the manual: from
+// the build, its page there for man -l, since man would not find it yet.
+TEST(CustdatCommandTest, HelpFitsTheScreenAndNamesTheManual) {
   CustdatResult help = RunCustdat(CustdatRun({"--help"}));
-  EXPECT_NE(help.out.find("custdat --version"), std::string::npos);
+  EXPECT_EQ(help.status, 0);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < help.out.size();) {
+    std::size_t end = help.out.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "the last line has no line end";
+    lines.push_back(help.out.substr(at, end - at));
+    at = end + 1;
+  }
+  EXPECT_LE(lines.size(), 23u);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+  for (const char* part : {"usage: custdat make [--allow-empty] [--] OUT < LIST\n",
+                           "custdat show [--list] [--raw] [--] FILE\n",
+                           "custdat -h | --help | -V | --version\n", "\n--    ends the options"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  }
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), std::string("The manual: man -l ") + CUSTDAT_MAN_PAGE);
+
+  // Started by its name, custdat was found on PATH; from another folder
+  // than the build's, it has no page beside it: either way it is installed.
+  ScopedTempDir dir;
+  std::filesystem::create_directories(dir.path() / "build" / "man");
+  dir.Write("build/man/custdat.1", ".TH CUSTDAT 1\n");
+  struct Case {
+    std::string started_as;
+    std::string manual;
+  };
+  const Case kCases[] = {
+      {"custdat", "The manual: man custdat"},
+      {(dir.path() / "bin" / "custdat").string(), "The manual: man custdat"},
+      {"build/bin/custdat", "The manual: man -l build/man/custdat.1"},
+      {"./build/bin/custdat", "The manual: man -l build/man/custdat.1"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.started_as);
+    CustdatResult run = RunCustdat(CustdatRun({"-h"}).StartedAs(c.started_as).In(dir.path()));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1), c.manual + "\n");
+  }
 }
 
 TEST(CustdatCommandTest, HelpAndTheEndOfOptions) {
