@@ -10,13 +10,11 @@
 
 #include "custdat_commands.h"
 #include "custdat_io.h"
-#include "custdat_manual.h"
 #include "program_info.h"
 
 namespace {
 
-// The manual line, which ManualLine makes, ends it: 23 lines in all, for a
-// terminal of 24.
+// 23 lines in all, for a terminal of 24.
 constexpr char kHelp[] =
     "usage: custdat make [--allow-empty] [--] OUT < LIST\n"
     "       custdat show [--list] [--raw] [--] FILE\n"
@@ -39,7 +37,8 @@ constexpr char kHelp[] =
     "--    ends the options: what follows is a file, even a name that starts with -\n"
     "\n"
     "Exit status: 0 done; 1 a bad line, an empty list, a partial record or a\n"
-    "failed read or write; 2 a usage error.\n";
+    "failed read or write; 2 a usage error.\n"
+    "The manual: man custdat (not installed: man -l build/man/custdat.1)\n";
 
 struct Arguments {
   std::string command;
@@ -92,15 +91,15 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
   return "extra operand " + Quoted(parsed.operands[1]);
 }
 
-int Run(std::string_view started_as, const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args) {
   Arguments parsed;
   if (auto problem = Parse(args, parsed)) {
-    ReportFailure(*problem);
-    WriteAll(STDERR_FILENO, "Try 'custdat --help' for more.\n");
+    // One line, as the other programs' usage errors.
+    ReportFailure(*problem + " (try 'custdat --help')");
     return 2;
   }
   if (parsed.help) {
-    if (int error = WriteAll(STDOUT_FILENO, kHelp + ManualLine(started_as))) {
+    if (int error = WriteAll(STDOUT_FILENO, kHelp)) {
       return ReportFailure(std::string("cannot write the help: ") + std::strerror(error));
     }
     return 0;
@@ -126,7 +125,7 @@ int main(int argc, char** argv) {
   // SIGPIPE, as the usual tools do, even when the caller ignored it.
   std::signal(SIGPIPE, SIG_DFL);
   try {
-    return Run(argc > 0 ? argv[0] : "", std::vector<std::string>(argv + 1, argv + argc));
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {
     // Nothing is written before the whole list is in memory, so OUT is as it was.
     return ReportFailure("out of memory; nothing written");

@@ -297,7 +297,7 @@ TEST(CustdatCommandTest, UsageErrorsSayWhatWasWrong) {
     CustdatResult run = RunCustdat(CustdatRun(c.args));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "custdat: " + c.message + "\nTry 'custdat --help' for more.\n");
+    EXPECT_EQ(run.err, "custdat: " + c.message + " (try 'custdat --help')\n");
   }
 }
 
@@ -313,8 +313,8 @@ TEST(CustdatCommandTest, VersionIsThePackages) {
 }
 
 // The help fits a terminal of 80x24 with the line of the shell's next
-// prompt, names every option, and ends with how to read the manual: from
-// the build, its page there for man -l, since man would not find it yet.
+// prompt, names every option, and ends with how to read the manual, also
+// before it is installed.
 TEST(CustdatCommandTest, HelpFitsTheScreenAndNamesTheManual) {
   CustdatResult help = RunCustdat(CustdatRun({"--help"}));
   EXPECT_EQ(help.status, 0);
@@ -333,29 +333,7 @@ TEST(CustdatCommandTest, HelpFitsTheScreenAndNamesTheManual) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), std::string("The manual: man -l ") + CUSTDAT_MAN_PAGE);
-
-  // Started by its name, custdat was found on PATH; from another folder
-  // than the build's, it has no page beside it: either way it is installed.
-  ScopedTempDir dir;
-  std::filesystem::create_directories(dir.path() / "build" / "man");
-  dir.Write("build/man/custdat.1", ".TH CUSTDAT 1\n");
-  struct Case {
-    std::string started_as;
-    std::string manual;
-  };
-  const Case kCases[] = {
-      {"custdat", "The manual: man custdat"},
-      {(dir.path() / "bin" / "custdat").string(), "The manual: man custdat"},
-      {"build/bin/custdat", "The manual: man -l build/man/custdat.1"},
-      {"./build/bin/custdat", "The manual: man -l build/man/custdat.1"},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.started_as);
-    CustdatResult run = RunCustdat(CustdatRun({"-h"}).StartedAs(c.started_as).In(dir.path()));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1), c.manual + "\n");
-  }
+  EXPECT_EQ(lines.back(), "The manual: man custdat (not installed: man -l build/man/custdat.1)");
 }
 
 TEST(CustdatCommandTest, HelpAndTheEndOfOptions) {

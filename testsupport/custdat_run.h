@@ -63,11 +63,6 @@ struct CustdatRun {
     output_terminal = true;
     return *this;
   }
-  /// The name custdat is started by (its argv[0]); its own path unless told.
-  CustdatRun& StartedAs(std::string name) {
-    started_as = std::move(name);
-    return *this;
-  }
   /// custdat runs as this user and group, with no other groups (the test
   /// must be root to ask for it).
   CustdatRun& AsUser(uid_t uid, gid_t gid) {
@@ -86,7 +81,6 @@ struct CustdatRun {
   std::string locale = "C.UTF-8";
   bool output_terminal = false;
   std::optional<std::pair<uid_t, gid_t>> user;
-  std::string started_as = CUSTDAT_PATH;
 };
 
 struct CustdatResult {
@@ -142,7 +136,7 @@ inline CustdatResult RunCustdat(const CustdatRun& run) {
     if (run.directory && chdir(run.directory->c_str()) != 0) _exit(122);
     setenv("LC_ALL", run.locale.c_str(), 1);
     umask(022);
-    std::vector<char*> argv{const_cast<char*>(run.started_as.c_str())};
+    std::vector<char*> argv{const_cast<char*>(CUSTDAT_PATH)};
     for (const std::string& arg : run.args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     execv(CUSTDAT_PATH, argv.data());
