@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "char_class.h"
 #include "cp437.h"
 
 namespace {
@@ -19,9 +20,6 @@ bool IsUtf8Name(std::string_view codeset) {
   }
   return plain == "UTF8";
 }
-
-// Bytes that a terminal of an 8-bit set takes as commands.
-bool IsControl(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 
 // One conversion between UTF-32 and the set, released on every way out.
 class Converter {
@@ -79,8 +77,8 @@ TerminalCharset Ascii() {
   charset.utf8 = false;
   for (std::size_t byte = 0; byte < 256; ++byte) {
     char32_t cp = kCp437CodePoints[byte];
-    char shown = cp >= 0x20 && cp < 0x7F ? static_cast<char>(cp)
-                                         : StandInFor(static_cast<unsigned char>(byte));
+    char shown =
+        IsPrintableAscii(cp) ? static_cast<char>(cp) : StandInFor(static_cast<unsigned char>(byte));
     charset.glyphs[byte] = SingleByte(shown);
   }
   charset.typed.fill(-1);

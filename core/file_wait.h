@@ -11,8 +11,9 @@
 
 /// Calls operation again for as long as a signal interrupts it (it returns
 /// -1 with EINTR), and returns what it finally returned. Between tries a
-/// Ctrl-Break is acted on; a stop and continue, or a resize, have already
-/// been taken by their handlers.
+/// Ctrl-Break is acted on where a console registered its break check; a
+/// stop and continue, or a resize, have already been taken by their
+/// handlers.
 template <typename Operation>
 auto RetryInterrupted(Operation operation) {
   for (;;) {

@@ -3,10 +3,11 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "char_class.h"
+#include "hex_digits.h"
 #include "program_version.h"
 #include "write_all.h"
 
@@ -32,12 +33,10 @@ std::string QuoteArgument(std::string_view argument) {
     auto byte = static_cast<unsigned char>(c);
     if (c == '\\') {
       quoted += "\\\\";
-    } else if (byte >= 0x20 && byte < 0x7F) {
+    } else if (IsPrintableAscii(byte)) {
       quoted += c;
     } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      quoted += hex;
+      AppendHexEscape(quoted, byte);
     }
   }
   return quoted;

@@ -2,22 +2,10 @@
 
 #include <charconv>
 
+#include "char_class.h"
+#include "hex_digits.h"
+
 namespace {
-
-constexpr char kHex[] = "0123456789ABCDEF";
-
-void AppendHexEscape(std::string& text, unsigned char byte) {
-  text += "\\x";
-  text += kHex[byte >> 4];
-  text += kHex[byte & 0xF];
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The bytes whose glyph would not survive in a tab-separated line: byte 0
 // shows as a blank, indistinguishable from a space, and 7, 8, 9, 10 and 13
@@ -29,7 +17,7 @@ bool NeedsEscape(unsigned char byte) {
 
 std::string CodePointName(char32_t cp) {
   std::string name = "U+";
-  for (int shift = cp > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) name += kHex[(cp >> shift) & 0xF];
+  for (int shift = cp > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) name += HexDigit(cp >> shift);
   return name;
 }
 
@@ -97,12 +85,11 @@ std::string NameText(std::string_view bytes, NameForm form, const NameSet& set) 
   std::string text;
   for (char c : bytes) {
     auto b = static_cast<unsigned char>(c);
-    bool plain_ascii = b >= ' ' && b < 0x7F;
     if (b == '\\') {
       text += "\\\\";
     } else if (form == NameForm::kGlyphs && !NeedsEscape(b) && set.Append(b, text)) {
       continue;
-    } else if (form == NameForm::kRaw && plain_ascii) {
+    } else if (form == NameForm::kRaw && IsPrintableAscii(b)) {
       text += c;
     } else {
       AppendHexEscape(text, b);

@@ -5,12 +5,12 @@
 #include <cerrno>
 
 #include "custdat_format.h"
+#include "file_wait.h"
 
 int ReadAll(int fd, std::string& text) {
   char buffer[64 * 1024];
   for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = RetryInterrupted([&] { return read(fd, buffer, sizeof buffer); });
     if (n < 0) return errno;
     if (n == 0) return 0;
     text.append(buffer, static_cast<std::size_t>(n));

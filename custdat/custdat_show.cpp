@@ -6,6 +6,7 @@
 
 #include "custdat_commands.h"
 #include "custdat_io.h"
+#include "file_wait.h"
 
 namespace {
 
@@ -13,8 +14,7 @@ namespace {
 ssize_t ReadRecord(int fd, unsigned char (&bytes)[kCustomerRecordSize]) {
   std::size_t got = 0;
   while (got < sizeof bytes) {
-    ssize_t n = read(fd, bytes + got, sizeof bytes - got);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = RetryInterrupted([&] { return read(fd, bytes + got, sizeof bytes - got); });
     if (n < 0) return -1;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);

@@ -1,5 +1,6 @@
 #include "name_set.h"
 
+#include "char_class.h"
 #include "charset.h"
 #include "cp437.h"
 #include "locale_codeset.h"
@@ -19,10 +20,6 @@ int NameByteFor(char32_t code_point) {
   }
   return byte;
 }
-
-bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
-
-bool IsPrintableAscii(int byte) { return byte >= 0x20 && byte < 0x7F; }
 
 }  // namespace
 
