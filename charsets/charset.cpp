@@ -52,22 +52,22 @@ class Converter {
 
 GlyphBytes SingleByte(char byte) { return GlyphBytes{{byte, 0, 0}, 1}; }
 
-// The set's own single byte for a code point, or -1.
+// The set's own single byte for a code point, or kNoCodePageByte.
 int EncodeOne(Converter& to_set, char32_t code_point) {
   char in[4];
   std::memcpy(in, &code_point, sizeof in);
   char out[8];
-  if (to_set.Convert(in, sizeof in, out, sizeof out) != 1) return -1;
+  if (to_set.Convert(in, sizeof in, out, sizeof out) != 1) return kNoCodePageByte;
   auto byte = static_cast<unsigned char>(out[0]);
-  return IsControl(byte) ? -1 : byte;
+  return IsControl(byte) ? kNoCodePageByte : byte;
 }
 
-// The code page byte that one byte of the set is, or -1.
+// The code page byte that one byte of the set is, or kNoCodePageByte.
 std::int16_t DecodeOne(Converter& from_set, unsigned char byte) {
   char in = static_cast<char>(byte);
   char32_t code_point;
   char out[sizeof code_point * 2];
-  if (from_set.Convert(&in, 1, out, sizeof out) != sizeof code_point) return -1;
+  if (from_set.Convert(&in, 1, out, sizeof out) != sizeof code_point) return kNoCodePageByte;
   std::memcpy(&code_point, out, sizeof code_point);
   return static_cast<std::int16_t>(ByteForCodePoint(code_point));
 }
@@ -81,7 +81,7 @@ TerminalCharset Ascii() {
         IsPrintableAscii(cp) ? static_cast<char>(cp) : StandInFor(static_cast<unsigned char>(byte));
     charset.glyphs[byte] = SingleByte(shown);
   }
-  charset.typed.fill(-1);
+  charset.typed.fill(kNoCodePageByte);
   return charset;
 }
 
@@ -104,10 +104,11 @@ TerminalCharset CharsetNamed(std::string_view codeset) {
   charset.utf8 = false;
   for (std::size_t byte = 0; byte < 256; ++byte) {
     int own = EncodeOne(to_set, kCp437CodePoints[byte]);
-    charset.glyphs[byte] = SingleByte(own >= 0 ? static_cast<char>(own)
-                                               : StandInFor(static_cast<unsigned char>(byte)));
+    charset.glyphs[byte] =
+        SingleByte(own != kNoCodePageByte ? static_cast<char>(own)
+                                          : StandInFor(static_cast<unsigned char>(byte)));
   }
-  charset.typed.fill(-1);
+  charset.typed.fill(kNoCodePageByte);
   for (std::size_t byte = 0x80; byte < 256; ++byte)
     charset.typed[byte] = DecodeOne(from_set, static_cast<unsigned char>(byte));
   return charset;

@@ -18,7 +18,7 @@ struct TerminalCharset {
   bool utf8 = true;
   GlyphTable glyphs{};
   /// Outside UTF-8: the code page byte that a typed byte 128 to 255 is, or
-  /// -1 when it is no character the code page has.
+  /// kNoCodePageByte when it is no character the code page has.
   std::array<std::int16_t, 256> typed{};
 };
 

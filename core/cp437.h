@@ -40,7 +40,12 @@ inline constexpr std::array<char32_t, 256> kCp437CodePoints = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-/// The byte 32 to 255 that shows this character, or -1 when none does.
+/// What stands for "no byte of the code page" wherever a character, a key
+/// or a byte of another set is turned into a code page byte.
+inline constexpr int kNoCodePageByte = -1;
+
+/// The byte 32 to 255 that shows this character, or kNoCodePageByte when
+/// none does.
 /// The glyphs of bytes 0 to 31 are left out: those bytes are control keys
 /// and acting bytes, never typed or stored as characters.
 int ByteForCodePoint(char32_t code_point);

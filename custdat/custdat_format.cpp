@@ -40,10 +40,10 @@ std::optional<std::string> NameBytes(std::string_view text, const NameSet& set, 
       continue;
     }
     NameSet::Read character = set.ReadCharacter(text, i);
-    if (character.kind == NameSet::Read::Kind::kNotText) {
+    if (!character.text) {
       return "the name is not UTF-8 text; write \\xHH for a byte of its own";
     }
-    if (character.kind == NameSet::Read::Kind::kNoByte) {
+    if (character.byte == kNoCodePageByte) {
       std::string named = set.utf8() ? " (" + CodePointName(character.code_point) + ")" : "";
       return QuoteLine(character.raw, set) + named +
              " has no code page byte; write \\xHH for a byte of its own";

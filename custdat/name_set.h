@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "cp437.h"
+
 /// The character set that custdat writes and reads names in: the locale's,
 /// the set the user's terminal speaks, through the same glyph table and
 /// converters the console uses. In UTF-8 every code page byte is its glyph.
@@ -28,10 +30,10 @@ class NameSet {
 
   /// What one character of text at `at` is, moving `at` past it.
   struct Read {
-    enum class Kind { kByte, kNoByte, kNotText } kind;
-    int byte;              // the code page byte, for kByte
+    bool text;             // false for bytes that are no character of the set
+    int byte;              // the code page byte, or kNoCodePageByte
     std::string_view raw;  // the character's own bytes
-    char32_t code_point;   // in UTF-8, for kByte and kNoByte
+    char32_t code_point;   // in UTF-8, for text
   };
   Read ReadCharacter(std::string_view text, std::size_t& at) const;
 
@@ -45,7 +47,7 @@ class NameSet {
   bool utf8_ = true;
   bool upper_half_is_text_ = true;
   // Outside UTF-8: the set's byte for each code page byte, and the code
-  // page byte of each of the set's bytes; -1 for none.
+  // page byte of each of the set's bytes; kNoCodePageByte for none.
   std::array<std::int16_t, 256> to_set_{};
   std::array<std::int16_t, 256> from_set_{};
 };
