@@ -17,15 +17,16 @@ struct CustomerRecord {
 /// 16-bit account number, low byte first. Record n starts at byte 13 * n.
 inline constexpr std::size_t kCustomerRecordSize = 13;
 
-/// Decodes the record at bytes (13 of them). A name length above 10 shows all ten name bytes,
-/// the most a record holds.
-/// Into a record in place; inline: the listing decodes one for every line.
+/// Decodes the 13 bytes at bytes into record, in place. A name length
+/// above 10 takes all ten name bytes, the most a record holds. Inline: the
+/// listing decodes one record for every line it writes.
 inline void DecodeCustomerRecord(const unsigned char* bytes, CustomerRecord& record) {
   record.name.AssignField(bytes + 1, bytes[0]);
   record.account =
       static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[11] | (bytes[12] << 8)));
 }
 
+/// The same, into a new record.
 inline CustomerRecord DecodeCustomerRecord(const unsigned char* bytes) {
   CustomerRecord record;
   DecodeCustomerRecord(bytes, record);
