@@ -20,6 +20,26 @@ namespace {
 constexpr char kReadOnly[] = "opened for reading and writing, and the file is read-only";
 constexpr char kNoRecord[] = "holds no record";
 
+// Reads up to want bytes at offset at, reading on after a read that gives
+// fewer: only a read that gives none is the file's end. A file on a
+// failing device returns what it could before the fault, and the fault
+// only on the next read. Returns the bytes read; error is the errno of a
+// read that failed after them, 0 when none did.
+std::size_t ReadOn(int fd, unsigned char* into, std::size_t want, std::int64_t at, int& error) {
+  std::size_t got = 0;
+  error = 0;
+  while (got < want) {
+    ActOnPendingBreak();
+    ssize_t n = RetryInterrupted([&] {
+      return pread(fd, into + got, want - got, static_cast<off_t>(at) + static_cast<off_t>(got));
+    });
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 }  // namespace
 
 CustomerFile::~CustomerFile() {
@@ -87,11 +107,11 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
       continue;
     }
     std::size_t want = at == block_end ? kBlock : kJumpBlock;
-    ActOnPendingBreak();
-    ssize_t n = RetryInterrupted([&] { return pread(fd_, block_, want, at); });
-    if (n < 0) return StatusOfFailedCall(errno);
+    int error = 0;
+    std::size_t n = ReadOn(fd_, block_, want, at, error);
     block_start_ = at;
-    block_size_ = static_cast<std::size_t>(n);
+    block_size_ = n;
+    if (n == 0 && error != 0) return StatusOfFailedCall(error);
     if (n == 0) break;
   }
   bool empty = got == 0 && position_ == 0;
@@ -122,19 +142,13 @@ std::size_t CustomerFile::FromKept(std::int64_t at, unsigned char* out, std::siz
       if (!kept_[number]) return 0;
       ++kept_count_;
     }
-    // A block kept short at the file's end is read again: the file may have grown.
-    ActOnPendingBreak();
-    ssize_t n = RetryInterrupted([&] {
-      return pread(fd_, kept_[number].get(), kBlock, static_cast<off_t>(number * kBlock));
-    });
-    if (n < 0) {
-      status = StatusOfFailedCall(errno);
-      kept_size_[number] = 0;
-      return 0;
-    }
-    kept_size_[number] = static_cast<std::size_t>(n);
+    // A block kept short at the file's end is read again: the file may have
+    // grown. One kept short by a failed read fails again when read past.
+    int error = 0;
+    kept_size_[number] =
+        ReadOn(fd_, kept_[number].get(), kBlock, static_cast<std::int64_t>(number * kBlock), error);
     if (offset >= kept_size_[number]) {
-      status = io_status::kShortRead;
+      status = error != 0 ? StatusOfFailedCall(error) : io_status::kShortRead;
       return 0;
     }
   }

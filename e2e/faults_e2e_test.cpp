@@ -7,10 +7,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "failing_file.h"
 #include "program_run.h"
 
 namespace {
@@ -89,6 +93,55 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
         break;
     }
     EXPECT_EQ(ExpectStop(c.program, dir, c.report, launch), c.explanation);
+  }
+}
+
+// A read that fails with a device error (EIO) stops with 162 where it was
+// read, never taken for the file's end: the first read (a link to the
+// program's own memory, whose first page no process maps), and later ones
+// (a file whose bytes past a point fail, as a failing device's do). The
+// read that reaches across that point comes back short, with the bytes
+// before it; the file has not ended there.
+TEST(FaultsE2E, ADeviceErrorIsReportedWhereTheFileIsRead) {
+  std::string lines_of_ten, records;
+  for (int i = 0; i < 4000; ++i) lines_of_ten += "line" + std::to_string(1000 + i) + "\r\n";
+  for (int i = 0; i < 2000; ++i) records += CustomerRecordBytes("N", static_cast<std::int16_t>(i));
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* file;
+    const std::string* bytes;  // none: a link to /proc/self/mem
+    std::uint64_t fails_from;
+    const char* report;
+  };
+  const Case kCases[] = {
+      {"wordfreq, its first read", WORDFREQ_PATH, "WORDS.DAT", nullptr, 0,
+       "Runtime error 162 at 1000:0020.\n"},
+      // The short read ends inside a line: the read that would finish it fails.
+      {"wordfreq, a line read later", WORDFREQ_PATH, "WORDS.DAT", &lines_of_ten, 8192 + 5,
+       "Runtime error 162 at 1000:0038.\n"},
+      // The short read ends with a whole line: the look for the end fails.
+      {"wordfreq, the end test later", WORDFREQ_PATH, "WORDS.DAT", &lines_of_ten, 8200,
+       "Runtime error 162 at 1000:0030.\n"},
+      {"custindex, its first record", CUSTINDEX_PATH, "CUST.DAT", &records, 5,
+       "Runtime error 162 at 2000:0020.\n"},
+      {"custindex, a record read later", CUSTINDEX_PATH, "CUST.DAT", &records, 8192,
+       "Runtime error 162 at 2000:0038.\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    const std::filesystem::path path = dir.path() / c.file;
+    std::optional<FailingFile> failing;
+    if (c.bytes == nullptr) {
+      std::filesystem::create_symlink("/proc/self/mem", path);
+    } else {
+      failing.emplace(path, *c.bytes, c.fails_from, EIO);
+      if (!failing->unavailable().empty()) GTEST_SKIP() << failing->unavailable();
+    }
+    std::string program = std::filesystem::path(c.program).filename();
+    EXPECT_EQ(ExpectStop(c.program, dir, c.report),
+              program + ": " + c.file + ": " + std::strerror(EIO) + "\n");
   }
 }
 
