@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "break_check.h"
+#include "break_hook.h"
 #include "customer_record_bytes.h"
 #include "scoped_temp_dir.h"
 
@@ -140,26 +140,6 @@ TEST(CustomerFileTest, FilesLargerThanTheBlocksKept) {
   EXPECT_EQ(record.name.view(), "1000018");
 }
 
-// Stands in for the console's break check, which ends the process when a
-// Ctrl-Break is pending: here acting on the break throws, so that a test
-// sees where the file looked.
-struct BreakActedOn {};
-bool g_break_pending = false;
-
-void ThrowOnPendingBreak() {
-  if (!g_break_pending) return;
-  g_break_pending = false;
-  throw BreakActedOn{};
-}
-
-struct BreakCheckFixture {
-  BreakCheckFixture() { SetBreakCheck(ThrowOnPendingBreak); }
-  ~BreakCheckFixture() {
-    SetBreakCheck(nullptr);
-    g_break_pending = false;
-  }
-};
-
 // The read calls this process has made so far, by the kernel's count, the
 // one that reads the count left out.
 long ReadCallsSoFar() {
@@ -180,7 +160,7 @@ long ReadCallsSoFar() {
 // read again without, and those reads alone may reach the file. Over 17
 // MiB, past the blocks kept, then jumps into kept blocks and past them.
 TEST(CustomerFileTest, LooksAtAPendingBreakBeforeEveryRead) {
-  BreakCheckFixture hook;
+  BreakHook hook;
   const int kRecords = 17 * 1024 * 1024 / 13;
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(kRecords) * 13);
@@ -202,7 +182,7 @@ TEST(CustomerFileTest, LooksAtAPendingBreakBeforeEveryRead) {
     }
     position = record_number + 1;
     CustomerRecord record;
-    g_break_pending = true;
+    BreakHook::pending = true;
     int status = -1;
     try {
       status = f.file.ReadNext(record);
@@ -215,7 +195,7 @@ TEST(CustomerFileTest, LooksAtAPendingBreakBeforeEveryRead) {
     ASSERT_EQ(status, 0) << "record " << record_number;
     ASSERT_EQ(record.account, record_number % 65536 - 32768) << "record " << record_number;
   }
-  g_break_pending = false;
+  BreakHook::pending = false;
   const long reads = ReadCallsSoFar() - first - 1 - 2L * acted;
   EXPECT_GT(acted, 0);
   EXPECT_EQ(reads, reads_after_acting) << "the file was read with a break pending";

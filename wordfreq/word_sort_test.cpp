@@ -1,0 +1,48 @@
+#include "word_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "break_hook.h"
+
+namespace {
+
+// A big sort takes long enough that a Ctrl-Break must end it while it
+// runs, not only once the linking after it looks: a break made pending at
+// the sort's first look is acted on at a later look of the sort itself.
+TEST(WordSortTest, ABreakThatComesWhileSortingEndsTheSort) {
+  constexpr std::size_t kWords = 1 << 18;
+  std::mt19937 random(7);
+  std::vector<WordNode> nodes(kWords);
+  for (WordNode& node : nodes) node.word = Str10(std::to_string(random() % 100000000));
+  std::vector<std::uint32_t> arrivals(kWords);
+  for (std::uint32_t i = 0; i < kWords; ++i) arrivals[i] = i;
+  std::vector<unsigned char> digits(kWords);
+
+  BreakHook hook;
+  int looks = 0;
+  BreakHook::on_look = [&] {
+    if (++looks == 1) BreakHook::pending = true;
+  };
+  EXPECT_THROW(SortNodesByWord(nodes.data(), arrivals.data(), digits.data(), kWords),
+               BreakActedOn);
+  EXPECT_EQ(looks, 1);
+
+  // Without a break the same sort runs to its end, the arrivals moved along.
+  std::vector<WordNode> before = nodes;
+  BreakHook::on_look = nullptr;
+  for (std::uint32_t i = 0; i < kWords; ++i) arrivals[i] = i;
+  SortNodesByWord(nodes.data(), arrivals.data(), digits.data(), kWords);
+  EXPECT_TRUE(std::is_sorted(nodes.begin(), nodes.end(),
+                             [](const WordNode& a, const WordNode& b) { return a.word < b.word; }));
+  for (std::uint32_t i = 0; i < kWords; i += 997) {
+    EXPECT_EQ(nodes[i].word, before[arrivals[i]].word);
+  }
+}
+
+}  // namespace
