@@ -42,7 +42,6 @@ inline constexpr FailureCodes kClose{{io_status::kDeviceFailure}, true};
 inline constexpr FailureCodes kSeek{{EINVAL}, false};
 inline constexpr FailureCodes kNoMemory{{io_status::kNoMemory}, false};
 inline constexpr FailureCodes kNoStack{{io_status::kNoStack}, false};
-inline constexpr FailureCodes kNoStackOrMemory{{io_status::kNoStack, io_status::kNoMemory}, false};
 }  // namespace failure_codes
 
 /// One entry of a program's table: the location, the operation it stands

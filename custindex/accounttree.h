@@ -30,10 +30,14 @@ enum class InsertOutcome {
 /// That shape is decided by the accounts and the order in which they came,
 /// so the tree is linked once all records are read. While reading, a
 /// bitmap of the 65,536 account numbers tells a duplicate at once, and a
-/// new account gets its node then. Build lays the nodes out in account
-/// order (the bitmap read from its low end is that order) and links them
-/// in one pass (LinkByArrival): exactly the tree of the plain descent. The
-/// walk follows the links, and so reads memory from front to back.
+/// new account gets its node then. Build puts the nodes in account order
+/// in place (the bitmap read from its low end is that order) and links
+/// them in one pass (LinkByArrival): exactly the tree of the plain descent.
+/// The walk follows the links, and so reads memory from front to back.
+///
+/// What building and walking need besides the nodes is bounded by the
+/// 65,536 accounts, and taken with the first account: once the records
+/// are read, nothing asks for memory, and nothing can fail.
 class AccountTree {
  public:
   AccountTree() = default;
@@ -45,15 +49,14 @@ class AccountTree {
   InsertOutcome InsertAccount(const CustomerRecord& record, std::int64_t recordNumber);
 
   /// Orders and links the tree; after it the walk sees every account.
-  /// Returns 0, the no-memory code or the no-stack-room code. Until then,
-  /// the links hold no node.
-  int Build();
+  /// Until then, the links hold no node.
+  void Build();
 
   /// Visits the nodes in ascending account order (after Build), following
-  /// the links. Returns 0 or the no-stack-room code.
+  /// the links.
   template <typename Visit>
-  int WalkInOrder(Visit&& visit) const {
-    return ::WalkInOrder(nodes_.data(), root_, visit);
+  void WalkInOrder(Visit&& visit) const {
+    ::WalkInOrder(nodes_.data(), root_, stack(), visit);
   }
 
   std::uint32_t root() const { return root_; }
@@ -70,12 +73,16 @@ class AccountTree {
 
   static int Slot(std::int16_t account) { return account + 32768; }
   bool Present(int slot) const { return (present_[slot >> 6] >> (slot & 63)) & 1; }
+  // Room for one entry an account: the linking's and the walk's stack, and
+  // before them each node's place in account order.
+  std::uint32_t* stack() const { return scratch_ ? scratch_.get() + kKeys : nullptr; }
 
   std::uint32_t root_ = kNoNode;
   NodeArena<AccountNode> nodes_;
-  // The node of each indexed account, by slot, until Build takes it for
-  // the nodes' arrivals. Made on the first insert of a pass; released with
-  // the tree.
-  std::unique_ptr<std::uint32_t[]> by_slot_;
+  // Two tables of kKeys entries, made on the first insert of a pass and
+  // released with the tree. The first holds the node of each indexed
+  // account, by slot, until Build takes it for the nodes' arrivals; the
+  // second is the stack.
+  std::unique_ptr<std::uint32_t[]> scratch_;
   std::uint64_t present_[kWords] = {};
 };

@@ -57,7 +57,7 @@ std::string Shape(const AccountTree& tree) {
 
 // (account, record number) in walk order, once the tree is built.
 std::vector<std::pair<int, std::int64_t>> Walk(AccountTree& tree) {
-  EXPECT_EQ(tree.Build(), 0);
+  tree.Build();
   std::vector<std::pair<int, std::int64_t>> nodes;
   tree.WalkInOrder(
       [&](const AccountNode& node) { nodes.emplace_back(node.account, node.recordNumber); });
@@ -134,10 +134,7 @@ TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
     // the tree's own walk can read them front to back.
     const AccountNode* expected = tree.nodes();
     bool in_place = true;
-    ASSERT_EQ(
-        WalkInOrder(tree.nodes(), tree.root(),
-                    [&](const AccountNode& node) { in_place = in_place && &node == expected++; }),
-        io_status::kOk);
+    tree.WalkInOrder([&](const AccountNode& node) { in_place = in_place && &node == expected++; });
     EXPECT_TRUE(in_place);
     FreeIteratively(std::move(plain));
   }
@@ -150,8 +147,8 @@ TEST(AccountTreeTest, ChainsHaveTheShapeOfTheirOrder) {
     up.InsertAccount(Account(i), i);
     down.InsertAccount(Account(-i), i);
   }
-  ASSERT_EQ(up.Build(), 0);
-  ASSERT_EQ(down.Build(), 0);
+  up.Build();
+  down.Build();
   int right_links = 0, left_links = 0;
   for (std::uint32_t n = up.root(); n != kNoNode; n = up.nodes()[n].right) {
     EXPECT_EQ(up.nodes()[n].left, kNoNode);
@@ -168,7 +165,7 @@ TEST(AccountTreeTest, ChainsHaveTheShapeOfTheirOrder) {
 TEST(AccountTreeTest, ClearStartsANewTree) {
   AccountTree tree;
   tree.InsertAccount(Account(5), 0);
-  ASSERT_EQ(tree.Build(), 0);
+  tree.Build();
   tree.Clear();
   EXPECT_EQ(tree.root(), kNoNode);
   EXPECT_EQ(tree.InsertAccount(Account(5), 0), InsertOutcome::kIndexed);

@@ -15,8 +15,6 @@ inline constexpr FailurePlace kTable[] = {
     {{kSegment, 0x0028}, "the first account's node", failure_codes::kNoMemory},
     {{kSegment, 0x0038}, "reading a record of CUST.DAT", failure_codes::kRecordRead},
     {{kSegment, 0x0040}, "a new account's node", failure_codes::kNoMemory},
-    {{kSegment, 0x0048}, "ordering and linking the tree", failure_codes::kNoStackOrMemory},
-    {{kSegment, 0x0050}, "walking the tree for the listing", failure_codes::kNoStack},
     {{kSegment, 0x0060}, "finding a customer's record for the listing", failure_codes::kSeek},
     {{kSegment, 0x0068}, "reading a customer's name for the listing", failure_codes::kRecordRead},
     {{kSegment, 0x0080}, "closing CUST.DAT", failure_codes::kClose},
@@ -30,8 +28,6 @@ inline constexpr const FailurePlace& kFirstRead = PlaceAt(kTable, {kSegment, 0x0
 inline constexpr const FailurePlace& kFirstNode = PlaceAt(kTable, {kSegment, 0x0028});
 inline constexpr const FailurePlace& kRead = PlaceAt(kTable, {kSegment, 0x0038});
 inline constexpr const FailurePlace& kNewNode = PlaceAt(kTable, {kSegment, 0x0040});
-inline constexpr const FailurePlace& kBuild = PlaceAt(kTable, {kSegment, 0x0048});
-inline constexpr const FailurePlace& kWalk = PlaceAt(kTable, {kSegment, 0x0050});
 inline constexpr const FailurePlace& kSeek = PlaceAt(kTable, {kSegment, 0x0060});
 inline constexpr const FailurePlace& kNameRead = PlaceAt(kTable, {kSegment, 0x0068});
 inline constexpr const FailurePlace& kClose = PlaceAt(kTable, {kSegment, 0x0080});

@@ -53,7 +53,7 @@ void LoadAccounts(CustomerFile& file, AccountTree& root, std::int64_t& recordCou
     ++recordCounter;
     Index(root, record, recordCounter, at::kNewNode);
   }
-  CheckIo(root.Build(), at::kBuild);
+  root.Build();
 }
 
 namespace {
@@ -135,9 +135,8 @@ void ListAccounts(CustomerFile& file, const AccountTree& root) {
   // Off the stack (its line batch and node list are large): a small stack
   // must not fail in the listing.
   auto listing = std::make_unique<Listing>(file);
-  int walked = root.WalkInOrder([&listing](const AccountNode& node) { listing->Add(node); });
+  root.WalkInOrder([&listing](const AccountNode& node) { listing->Add(node); });
   listing->HandOver();
-  CheckIo(walked, at::kWalk);
 }
 
 int RunCustindex() {

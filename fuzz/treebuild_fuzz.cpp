@@ -49,11 +49,10 @@ void FreeIteratively(std::unique_ptr<PlainNode<Key>> root) {
 
 // The walk of the links meets the nodes in the order they lie in, which
 // the trees' own walks read front to back.
-template <typename Node>
-void RequireLaidOutInOrder(const Node* nodes, std::uint32_t root, std::size_t count) {
+template <typename Tree, typename Node>
+void RequireLaidOutInOrder(const Tree& tree, const Node* nodes, std::size_t count) {
   const Node* expected = nodes;
-  Require(WalkInOrder(nodes, root, [&](const Node& node) { Require(&node == expected++); }) ==
-          io_status::kOk);
+  tree.WalkInOrder([&](const Node& node) { Require(&node == expected++); });
   Require(expected == nodes + count);
 }
 
@@ -115,9 +114,9 @@ void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_wo
     }
     Require(status == (failed ? io_status::kNoMemory : io_status::kOk));
   }
-  Require(tree.Build() == 0);
+  tree.Build();
   Require(Shape(tree) == Shape(plain.get()));
-  RequireLaidOutInOrder(tree.nodes(), tree.root(), tree.size());
+  RequireLaidOutInOrder(tree, tree.nodes(), tree.size());
   FreeIteratively(std::move(plain));
 }
 
@@ -137,7 +136,7 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
     Require(tree.InsertAccount(record, number) != InsertOutcome::kNoMemory);
     PlainInsert(plain, static_cast<int>(account));
   }
-  Require(tree.Build() == 0);
+  tree.Build();
   auto label = [](int account) { return std::to_string(account) + ","; };
   std::string built = IndexTreeShape(tree.nodes(), tree.root(), kNoNode,
                                      [&](const AccountNode& n) { return label(n.account); });
@@ -145,8 +144,8 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
       TreeShape(plain.get(), [&](const PlainNode<int>& n) { return label(n.key); });
   Require(built == expected);
   std::size_t walked = 0;
-  Require(tree.WalkInOrder([&](const AccountNode&) { ++walked; }) == 0);
-  RequireLaidOutInOrder(tree.nodes(), tree.root(), walked);
+  tree.WalkInOrder([&](const AccountNode&) { ++walked; });
+  RequireLaidOutInOrder(tree, tree.nodes(), walked);
   FreeIteratively(std::move(plain));
 }
 

@@ -16,9 +16,7 @@ inline constexpr FailurePlace kTable[] = {
     {{kSegment, 0x0030}, "looking for the end of WORDS.DAT", failure_codes::kRead},
     {{kSegment, 0x0038}, "reading a line of WORDS.DAT", failure_codes::kRead},
     {{kSegment, 0x0040}, "a new word's node", failure_codes::kNoMemory},
-    {{kSegment, 0x0044}, "ordering and linking the tree", failure_codes::kNoStack},
     {{kSegment, 0x0048}, "closing WORDS.DAT", failure_codes::kClose},
-    {{kSegment, 0x0050}, "walking the tree for the report", failure_codes::kNoStack},
     {{kSegment, 0x00F0},
      "memory for anything else: a buffer, the console's own",
      failure_codes::kNoMemory},
@@ -30,9 +28,7 @@ inline constexpr const FailurePlace& kFirstNode = PlaceAt(kTable, {kSegment, 0x0
 inline constexpr const FailurePlace& kEndTest = PlaceAt(kTable, {kSegment, 0x0030});
 inline constexpr const FailurePlace& kRead = PlaceAt(kTable, {kSegment, 0x0038});
 inline constexpr const FailurePlace& kNewNode = PlaceAt(kTable, {kSegment, 0x0040});
-inline constexpr const FailurePlace& kBuild = PlaceAt(kTable, {kSegment, 0x0044});
 inline constexpr const FailurePlace& kClose = PlaceAt(kTable, {kSegment, 0x0048});
-inline constexpr const FailurePlace& kWalk = PlaceAt(kTable, {kSegment, 0x0050});
 /// A failed allocation caught at the program's top.
 inline constexpr const FailurePlace& kNoMemory = PlaceAt(kTable, {kSegment, 0x00F0});
 

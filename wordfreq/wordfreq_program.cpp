@@ -59,7 +59,7 @@ void LoadWords(WordListFile& file, WordTree& root) {
     if (int status = root.InsertWords(batch, filled)) CheckIo(status, at::kNewNode);
     CheckIo(read_status, *read_at);
   }
-  CheckIo(root.Build(), at::kBuild);
+  root.Build();
   CheckIo(file.Close(), at::kClose);
 }
 
@@ -68,7 +68,7 @@ void PrintWords(const WordTree& root) {
   // the walk of the links reads them from front to back.
   // Off the stack: a small stack must not fail in the report.
   static LineBatch lines;
-  int walked = root.WalkInOrder([&](const WordNode& node) {
+  root.WalkInOrder([&](const WordNode& node) {
     // The word, ten spaces, the count and CR LF: at most 10 + 10 + 20 + 2.
     char* const start = lines.Room(48);
     std::string_view word = node.word.view();
@@ -81,7 +81,6 @@ void PrintWords(const WordTree& root) {
     if (lines.full()) lines.Send();
   });
   lines.Send();
-  CheckIo(walked, at::kWalk);
 }
 
 int RunWordfreq() {

@@ -129,27 +129,32 @@ int WordTree::MakeNode(const Str10& word, std::uint64_t hash, std::uint64_t time
   return AddTimes(made, times);
 }
 
-int WordTree::Build() {
+void WordTree::Build() {
   latest_ = kNoNode;  // the nodes are about to move
   auto count = static_cast<std::uint32_t>(nodes_.size());
   WordNode* nodes = nodes_.data();
   if (counting_ == Counting::kAscending) {
-    // Made in ascending order: the nodes lie in key order, and arrived in it.
-    return LinkByArrival(
-        nodes, count, [](std::uint32_t i) { return i; }, root_);
+    // Made in ascending order: the nodes lie in key order, and arrived in
+    // it. Linked as a chain of right links, which the walk goes down with
+    // one entry of stack.
+    stack_ = chain_stack_;
+    LinkByArrival(
+        nodes, count, [](std::uint32_t i) { return i; }, stack_, root_);
+    return;
   }
   // A node's arrival is its place in the array until it is sorted. The
-  // index, done with, gives its table to hold each node's arrival and sort
-  // digit while the nodes are ordered, so that building asks for no memory.
-  WordIndex::Table scratch = index_.TakeTable();
-  auto* arrivals = static_cast<std::uint32_t*>(scratch.memory);
+  // index, done with, gives its table (every node is indexed, and the
+  // table is at most half full: at least eight bytes a node): first each
+  // node's arrival and sort digit while the nodes are ordered, then the
+  // arrivals and the linking's stack, then the walk's stack.
+  built_ = index_.TakeTable();
+  auto* arrivals = static_cast<std::uint32_t*>(built_.memory);
   auto* digits = reinterpret_cast<unsigned char*>(arrivals + count);
   for (std::uint32_t i = 0; i < count; ++i) arrivals[i] = i;
   SortNodesByWord(nodes, arrivals, digits, count);
-  int status = LinkByArrival(
-      nodes, count, [arrivals](std::uint32_t i) { return arrivals[i]; }, root_);
-  std::free(scratch.memory);
-  return status;
+  LinkByArrival(
+      nodes, count, [arrivals](std::uint32_t i) { return arrivals[i]; }, arrivals + count, root_);
+  stack_ = arrivals;
 }
 
 void WordTree::Clear() {
@@ -157,6 +162,9 @@ void WordTree::Clear() {
   root_ = kNoNode;
   latest_ = kNoNode;
   index_.Clear();
+  std::free(built_.memory);
+  built_ = {nullptr, 0};
+  stack_ = chain_stack_;
   nodes_.Release();
   carries_.Clear();
 }

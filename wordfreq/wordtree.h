@@ -23,7 +23,9 @@
 /// then orders the nodes by word in place and links them in one pass
 /// (LinkByArrival): exactly the tree that inserting the words one by one
 /// from the root gives, with its nodes lying in ascending order. The walk
-/// follows the links, and so reads memory from front to back.
+/// follows the links, and so reads memory from front to back. Nothing after
+/// the counting asks for memory, so nothing after it can fail: the index's
+/// table, done with, serves the ordering, the linking and the walk.
 ///
 /// The counting has two ways, one for each order a list can be in so far:
 /// - ascending: every new word came after all the words before it, as in
@@ -48,6 +50,7 @@ class WordTree {
   explicit WordTree(std::size_t most_words) : most_words_(most_words), index_(most_words) {}
   WordTree(const WordTree&) = delete;
   WordTree& operator=(const WordTree&) = delete;
+  ~WordTree() { Clear(); }
 
   /// Counts times occurrences of word, making its node when it is new.
   /// Returns 0, after which the word is counted (the walk sees it after
@@ -63,15 +66,15 @@ class WordTree {
   /// as an InsertWord for each, stopping at the first that fails.
   int InsertWords(const Str10* words, std::size_t count);
 
-  /// Orders and links the tree; after it the walk sees every word.
-  /// Returns 0 or the no-stack-room code.
-  int Build();
+  /// Orders and links the tree; after it the walk sees every word. Asks
+  /// for no memory: what it needs was had while the words were counted.
+  void Build();
 
   /// Visits the nodes in ascending word order (after Build), following the
-  /// links. Returns 0 or the no-stack-room code.
+  /// links.
   template <typename Visit>
-  int WalkInOrder(Visit&& visit) const {
-    return ::WalkInOrder(nodes_.data(), root_, visit);
+  void WalkInOrder(Visit&& visit) const {
+    ::WalkInOrder(nodes_.data(), root_, stack_, visit);
   }
 
   /// The root's index and the node array.
@@ -110,6 +113,13 @@ class WordTree {
     return carries_.AddTo(nodes_[node], times);
   }
   std::uint32_t LastNode() const { return static_cast<std::uint32_t>(nodes_.size() - 1); }
+
+  // The ordering's, the linking's and the walk's memory: the index's table
+  // once the counting is done (at least eight bytes a node), or, for a
+  // tree counted in ascending order, a chain of right links, one entry.
+  WordIndex::Table built_{nullptr, 0};
+  std::uint32_t chain_stack_[1] = {};
+  std::uint32_t* stack_ = chain_stack_;
 
   Counting counting_ = Counting::kAscending;
   std::uint32_t latest_ = kNoNode;  // the node of the word counted last, until Build

@@ -50,12 +50,11 @@ std::string Shape(const WordTree& tree) {
 using Words = std::vector<std::pair<std::string, long>>;
 
 Words InOrder(WordTree& tree) {
-  EXPECT_EQ(tree.Build(), 0);
+  tree.Build();
   Words words;
-  EXPECT_EQ(tree.WalkInOrder([&](const WordNode& node) {
+  tree.WalkInOrder([&](const WordNode& node) {
     words.emplace_back(std::string(node.word.view()), static_cast<long>(tree.Count(node)));
-  }),
-            0);
+  });
   return words;
 }
 
@@ -154,7 +153,7 @@ TEST(WordTreeTest, BuildsTheTreeOfThePlainDescent) {
       SCOPED_TRACE(std::string(name) + ", batch " + std::to_string(batch));
       WordTree tree;
       ASSERT_EQ(InsertAll(tree, order, batch), 0);
-      ASSERT_EQ(tree.Build(), 0);
+      tree.Build();
       EXPECT_EQ(Shape(tree), Shape(plain.get()));
     }
   }
@@ -174,7 +173,7 @@ TEST(WordTreeTest, ALongListBuildsTheTreeOfThePlainDescent) {
   for (const std::string& w : words) PlainInsert(plain, Str10(w));
   WordTree tree;
   ASSERT_EQ(InsertAll(tree, words, WordTree::kBatch), 0);
-  ASSERT_EQ(tree.Build(), 0);
+  tree.Build();
   EXPECT_EQ(Shape(tree), Shape(plain.get()));
 }
 
@@ -185,13 +184,10 @@ TEST(WordTreeTest, TheNodesLieInTheOrderOfTheWalk) {
     SCOPED_TRACE(name);
     WordTree tree;
     ASSERT_EQ(InsertAll(tree, order, WordTree::kBatch), 0);
-    ASSERT_EQ(tree.Build(), 0);
+    tree.Build();
     const WordNode* expected = tree.nodes();
     bool in_place = true;
-    ASSERT_EQ(
-        WalkInOrder(tree.nodes(), tree.root(),
-                    [&](const WordNode& node) { in_place = in_place && &node == expected++; }),
-        io_status::kOk);
+    tree.WalkInOrder([&](const WordNode& node) { in_place = in_place && &node == expected++; });
     EXPECT_TRUE(in_place);
     EXPECT_EQ(expected, tree.nodes() + tree.size());
   }
@@ -247,7 +243,7 @@ TEST(WordTreeTest, RoomRunningOutKeepsTheTreeOfThePlainDescent) {
         met.insert(w);
         PlainInsert(plain, Str10(w));
       }
-      ASSERT_EQ(tree.Build(), 0);
+      tree.Build();
       EXPECT_EQ(Shape(tree), Shape(plain.get()));
     }
   }
@@ -274,7 +270,7 @@ TEST(WordTreeTest, RoomRunningOutInABatchStopsAtTheWordWithoutRoom) {
         }
         WordTree tree(most_words);
         ASSERT_EQ(InsertAll(tree, order, batch), fails ? io_status::kNoMemory : 0);
-        ASSERT_EQ(tree.Build(), 0);
+        tree.Build();
         EXPECT_EQ(Shape(tree), Shape(plain.get()));
       }
     }
@@ -335,7 +331,7 @@ TEST(WordTreeTest, CountsBeyondThirtyTwoBits) {
 TEST(WordTreeTest, ClearStartsANewTree) {
   WordTree tree;
   ASSERT_EQ(tree.InsertWord(Str10("old")), 0);
-  ASSERT_EQ(tree.Build(), 0);
+  tree.Build();
   tree.Clear();
   EXPECT_EQ(tree.root(), kNoNode);
   ASSERT_EQ(tree.InsertWord(Str10("new")), 0);
