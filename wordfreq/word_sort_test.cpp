@@ -29,8 +29,7 @@ TEST(WordSortTest, ABreakThatComesWhileSortingEndsTheSort) {
   BreakHook::on_look = [&] {
     if (++looks == 1) BreakHook::pending = true;
   };
-  EXPECT_THROW(SortNodesByWord(nodes.data(), arrivals.data(), digits.data(), kWords),
-               BreakActedOn);
+  EXPECT_THROW(SortNodesByWord(nodes.data(), arrivals.data(), digits.data(), kWords), BreakActedOn);
   EXPECT_EQ(looks, 1);
 
   // Without a break the same sort runs to its end, the arrivals moved along.
