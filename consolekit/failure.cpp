@@ -12,6 +12,8 @@
 #include <typeinfo>
 
 #include "console_locations.h"
+#include "decimal_digits.h"
+#include "fixed_line.h"
 #include "write_all.h"
 
 namespace {
@@ -22,59 +24,26 @@ void RunRelease() {
   if (g_release != nullptr) g_release();
 }
 
-void Put(std::string_view text, char* out, std::size_t& n) {
-  for (char c : text) out[n++] = c;
+// In decimal, the digits grouped by three with separator.
+void PutGrouped(FixedLine& line, std::uint64_t value, char separator) {
+  char digits[kMostDecimalChars];
+  std::size_t count = static_cast<std::size_t>(PutDecimal(digits, value) - digits);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i != 0 && (count - i) % 3 == 0) line.Put({&separator, 1});
+    line.Put({&digits[i], 1});
+  }
 }
 
-void PutHex4(unsigned value, char* out, std::size_t& n) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) out[n++] = kDigits[(value >> shift) & 0xF];
+// The C library's description of an error, untranslated: looked up in its
+// table, without the allocation or the locale of strerror.
+void PutErrorText(FixedLine& line, int error) {
+  if (const char* text = strerrordesc_np(error)) {
+    line.Put(text);
+  } else {
+    line.Put("error ");
+    line.PutDecimal(static_cast<std::uint64_t>(error));
+  }
 }
-
-// A line of fixed room that cuts what does not fit, keeping one byte for
-// its line end.
-class LineOut {
- public:
-  LineOut(char* out, std::size_t room) : out_(out), room_(room - 1) {}
-
-  void Put(std::string_view text) {
-    for (char c : text) {
-      if (n_ < room_) out_[n_++] = c;
-    }
-  }
-  // In decimal; with a separator, the digits grouped by three.
-  void PutNumber(std::uint64_t value, char separator = 0) {
-    char digits[20];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
-    for (int i = count - 1; i >= 0; --i) {
-      Put({&digits[i], 1});
-      if (separator != 0 && i > 0 && i % 3 == 0) Put({&separator, 1});
-    }
-  }
-  // The C library's description of an error, untranslated: looked up in
-  // its table, without the allocation or the locale of strerror.
-  void PutErrorText(int error) {
-    if (const char* text = strerrordesc_np(error)) {
-      Put(text);
-    } else {
-      Put("error ");
-      PutNumber(static_cast<std::uint64_t>(error));
-    }
-  }
-  std::size_t End() {
-    out_[n_++] = '\n';
-    return n_;
-  }
-
- private:
-  char* out_;
-  std::size_t room_;
-  std::size_t n_ = 0;
-};
 
 FailureSubject g_subject{};
 
@@ -123,18 +92,15 @@ void StackOverflowStop() {
 }
 
 std::size_t FormatFailureReport(int code, Location where, char (&out)[kFailureReportSize]) {
-  unsigned byte = static_cast<unsigned>(code) & 0xFF;
-  std::size_t n = 0;
-  Put("Runtime error ", out, n);
-  out[n++] = static_cast<char>('0' + byte / 100);
-  out[n++] = static_cast<char>('0' + byte / 10 % 10);
-  out[n++] = static_cast<char>('0' + byte % 10);
-  Put(" at ", out, n);
-  PutHex4(where.segment, out, n);
-  out[n++] = ':';
-  PutHex4(where.offset, out, n);
-  Put(".\n", out, n);
-  return n;
+  FixedLine line(out);
+  line.Put("Runtime error ");
+  line.PutDecimal(static_cast<unsigned>(code) & 0xFF, 3);
+  line.Put(" at ");
+  line.PutHex(where.segment, 4);
+  line.Put(":");
+  line.PutHex(where.offset, 4);
+  line.Put(".");
+  return line.End();
 }
 
 std::size_t FormatFailureExplanation(int code, int error, const char* finding,
@@ -142,7 +108,7 @@ std::size_t FormatFailureExplanation(int code, int error, const char* finding,
                                      char (&out)[kFailureExplanationSize]) {
   // The code as the report shows it.
   int shown = code & 0xFF;
-  LineOut line(out, kFailureExplanationSize);
+  FixedLine line(out);
   line.Put(subject.program != nullptr ? subject.program : program_invocation_short_name);
   line.Put(": ");
   switch (shown) {
@@ -154,7 +120,7 @@ std::size_t FormatFailureExplanation(int code, int error, const char* finding,
       if (subject.made != nullptr) {
         std::uint64_t made = subject.made();
         line.Put(" after ");
-        line.PutNumber(made, ',');
+        PutGrouped(line, made, ',');
         line.Put(" ");
         line.Put(made == 1 ? subject.made_one : subject.made_many);
       }
@@ -170,10 +136,10 @@ std::size_t FormatFailureExplanation(int code, int error, const char* finding,
       } else if (shown == io_status::kShortRead) {
         line.Put("ends inside a record");
       } else if (error != 0 && StatusFromErrno(error) == shown) {
-        line.PutErrorText(error);
+        PutErrorText(line, error);
       } else {
         line.Put("failed with code ");
-        line.PutNumber(static_cast<std::uint64_t>(shown));
+        line.PutDecimal(static_cast<std::uint64_t>(shown));
       }
   }
   return line.End();

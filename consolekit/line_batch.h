@@ -1,12 +1,13 @@
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "console.h"
+#include "decimal_digits.h"
+#include "line_end.h"
 
 /// Report lines composed in memory and handed to WriteText a batch at a
 /// time: a long report then costs one console write per batch instead of
@@ -28,12 +29,11 @@ class LineBatch {
     size_ += text.size();
   }
   void Number(std::int64_t value) {
-    char digits[24];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    Text({digits, static_cast<std::size_t>(result.ptr - digits)});
+    char digits[kMostDecimalChars];
+    Text({digits, static_cast<std::size_t>(PutDecimal(digits, value) - digits)});
   }
-  /// The console's line end, CR LF, as WriteLineEnd writes it.
-  void LineEnd() { Text("\r\n"); }
+  /// The console's line end, as WriteLineEnd writes it.
+  void LineEnd() { Text(kLineEnd); }
 
   /// Room for up to n bytes (n at most 4096) to be filled and then counted
   /// with Used: a line composed in place, without a call per piece.

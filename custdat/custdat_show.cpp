@@ -6,23 +6,7 @@
 
 #include "custdat_commands.h"
 #include "custdat_io.h"
-#include "file_wait.h"
-
-namespace {
-
-// Reads up to one record; answers the bytes got, or -1 with errno set.
-ssize_t ReadRecord(int fd, unsigned char (&bytes)[kCustomerRecordSize]) {
-  std::size_t got = 0;
-  while (got < sizeof bytes) {
-    ssize_t n = RetryInterrupted([&] { return read(fd, bytes + got, sizeof bytes - got); });
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(got);
-}
-
-}  // namespace
+#include "read_on.h"
 
 int ShowCommand(const std::string& path, NameForm form, bool as_list) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -33,14 +17,14 @@ int ShowCommand(const std::string& path, NameForm form, bool as_list) {
   std::string message;  // for standard error, when there is one
   unsigned char bytes[kCustomerRecordSize];
   for (std::int64_t position = 1;; ++position) {
-    ssize_t got = ReadRecord(fd, bytes);
-    if (got < 0) {
+    auto [got, error] = ReadOn(fd, bytes, sizeof bytes, kAtDescriptorPosition);
+    if (error != 0) {
       status = 1;
-      message = Quoted(path) + ": " + std::strerror(errno);
+      message = Quoted(path) + ": " + std::strerror(error);
       break;
     }
     if (got == 0) break;
-    if (got < static_cast<ssize_t>(kCustomerRecordSize)) {
+    if (got < kCustomerRecordSize) {
       std::string partial = "partial record " + std::to_string(position) + ": " +
                             std::to_string(got) + " of 13 bytes";
       // A list stays a list that make reads: the notice goes to the messages.

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <new>
 
+#include "close_file.h"
 #include "file_wait.h"
+#include "read_on.h"
 #include "status.h"
 
 namespace {
@@ -19,26 +21,6 @@ namespace {
 // partial record, said as such.
 constexpr char kReadOnly[] = "opened for reading and writing, and the file is read-only";
 constexpr char kNoRecord[] = "holds no record";
-
-// Reads up to want bytes at offset at, reading on after a read that gives
-// fewer: only a read that gives none is the file's end. A file on a
-// failing device returns what it could before the fault, and the fault
-// only on the next read. Returns the bytes read; error is the errno of a
-// read that failed after them, 0 when none did.
-std::size_t ReadOn(int fd, unsigned char* into, std::size_t want, std::int64_t at, int& error) {
-  std::size_t got = 0;
-  error = 0;
-  while (got < want) {
-    ActOnPendingBreak();
-    ssize_t n = RetryInterrupted([&] {
-      return pread(fd, into + got, want - got, static_cast<off_t>(at) + static_cast<off_t>(got));
-    });
-    if (n < 0) error = errno;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return got;
-}
 
 }  // namespace
 
@@ -107,12 +89,11 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
       continue;
     }
     std::size_t want = at == block_end ? kBlock : kJumpBlock;
-    int error = 0;
-    std::size_t n = ReadOn(fd_, block_, want, at, error);
+    ReadOnResult read = ReadOn(fd_, block_, want, at);
     block_start_ = at;
-    block_size_ = n;
-    if (n == 0 && error != 0) return StatusOfFailedCall(error);
-    if (n == 0) break;
+    block_size_ = read.got;
+    if (read.got == 0 && read.error != 0) return StatusOfFailedCall(read.error);
+    if (read.got == 0) break;
   }
   bool empty = got == 0 && position_ == 0;
   position_ += static_cast<std::int64_t>(kCustomerRecordSize);
@@ -144,11 +125,11 @@ std::size_t CustomerFile::FromKept(std::int64_t at, unsigned char* out, std::siz
     }
     // A block kept short at the file's end is read again: the file may have
     // grown. One kept short by a failed read fails again when read past.
-    int error = 0;
-    kept_size_[number] =
-        ReadOn(fd_, kept_[number].get(), kBlock, static_cast<std::int64_t>(number * kBlock), error);
+    ReadOnResult read =
+        ReadOn(fd_, kept_[number].get(), kBlock, static_cast<std::int64_t>(number * kBlock));
+    kept_size_[number] = read.got;
     if (offset >= kept_size_[number]) {
-      status = error != 0 ? StatusOfFailedCall(error) : io_status::kShortRead;
+      status = read.error != 0 ? StatusOfFailedCall(read.error) : io_status::kShortRead;
       return 0;
     }
   }
@@ -199,7 +180,6 @@ int CustomerFile::Close() {
   fd_ = -1;
   block_size_ = 0;
   DropKept();
-  // Closed even when a signal interrupted the close (Linux): no failure.
-  if (close(fd) != 0 && errno != EINTR) return StatusOfFailedCall(errno);
+  if (int error = CloseFile(fd)) return StatusOfFailedCall(error);
   return io_status::kOk;
 }

@@ -1,12 +1,13 @@
 #include "wordfreq_program.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "closing_notice.h"
 #include "console.h"
+#include "decimal_digits.h"
 #include "failure.h"
 #include "line_batch.h"
+#include "line_end.h"
 #include "run_again.h"
 #include "wordfreq_locations.h"
 
@@ -74,9 +75,8 @@ void PrintWords(const WordTree& root) {
     std::string_view word = node.word.view();
     char* out = std::copy(word.begin(), word.end(), start);
     out = std::fill_n(out, 10, ' ');
-    out = std::to_chars(out, out + 20, root.Count(node)).ptr;
-    *out++ = '\r';
-    *out++ = '\n';
+    out = PutDecimal(out, root.Count(node));
+    out = std::copy(kLineEnd.begin(), kLineEnd.end(), out);
     lines.Used(static_cast<std::size_t>(out - start));
     if (lines.full()) lines.Send();
   });

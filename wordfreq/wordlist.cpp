@@ -14,12 +14,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "close_file.h"
 #include "file_wait.h"
+#include "line_end.h"
 #include "status.h"
 
 namespace {
-constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
 
 // One bit for each byte of the 64 at block that is a CR, bit i for byte i.
 std::uint64_t CarriageReturnBits(const unsigned char* block) {
@@ -174,8 +174,6 @@ int WordListFile::AtEndOfWords(bool& at_end) {
 int WordListFile::Close() {
   int fd = fd_;
   fd_ = -1;
-  // Linux has closed the descriptor even when a signal interrupted the
-  // close: that is no failure, and closing again could hit another file.
-  if (close(fd) != 0 && errno != EINTR) return StatusOfFailedCall(errno);
+  if (int error = CloseFile(fd)) return StatusOfFailedCall(error);
   return io_status::kOk;
 }
