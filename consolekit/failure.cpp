@@ -1,4 +1,4 @@
-// The single failure path: every non-zero status ends here.
+// The failure stop: every status but ok that a program checks ends here.
 #include "failure.h"
 
 #include <cxxabi.h>
@@ -63,32 +63,33 @@ bool NoMemoryWasThrown() {
 
 }  // namespace
 
-void CheckIo(int status, const FailurePlace& place) {
-  if (status != 0) FailureStop(status, place);
+void CheckIo(Status status, const FailurePlace& place) {
+  if (!status.ok()) FailureStop(status, place);
 }
 
 void SetReleaseBeforeStop(void (*release)()) { g_release = release; }
 
 void SetFailureSubject(const FailureSubject& subject) { g_subject = subject; }
 
-void FailureStop(int code, const FailurePlace& place) {
+void FailureStop(Status status, const FailurePlace& place) {
   RunRelease();
+  int code = status.code();
   char report[kFailureReportSize];
   std::size_t size = FormatFailureReport(code, place.where, report);
   // Standard output may be closed, full or a closed pipe: the exit status
   // carries the code all the same.
   WriteAll(STDOUT_FILENO, {report, size});
-  Explain(code, LatestFailedCallError(), LatestFinding(code));
+  Explain(code, status.error(), status.finding());
   std::_Exit(code & 0xFF);
 }
 
 void StackOverflowStop() {
   char report[kFailureReportSize];
   std::size_t size =
-      FormatFailureReport(io_status::kNoStack, console_locations::kStackOverflow.where, report);
+      FormatFailureReport(status_code::kNoStack, console_locations::kStackOverflow.where, report);
   WriteAll(STDOUT_FILENO, {report, size});
-  Explain(io_status::kNoStack, 0, nullptr);
-  _exit(io_status::kNoStack);
+  Explain(status_code::kNoStack, 0, nullptr);
+  _exit(status_code::kNoStack);
 }
 
 std::size_t FormatFailureReport(int code, Location where, char (&out)[kFailureReportSize]) {
@@ -112,17 +113,17 @@ std::size_t FormatFailureExplanation(int code, int error, const char* finding,
   line.Put(subject.program != nullptr ? subject.program : program_invocation_short_name);
   line.Put(": ");
   switch (shown) {
-    case io_status::kNoStack:
+    case status_code::kNoStack:
       line.Put("out of stack");
       break;
-    case io_status::kNoMemory:
+    case status_code::kNoMemory:
       line.Put("out of memory");
-      if (subject.made != nullptr) {
-        std::uint64_t made = subject.made();
+      if (subject.keys_in_tree != nullptr) {
+        std::uint64_t keys = subject.keys_in_tree();
         line.Put(" after ");
-        PutGrouped(line, made, ',');
+        PutGrouped(line, keys, ',');
         line.Put(" ");
-        line.Put(made == 1 ? subject.made_one : subject.made_many);
+        line.Put(keys == 1 ? subject.key_singular : subject.key_plural);
       }
       break;
     default:
@@ -133,9 +134,9 @@ std::size_t FormatFailureExplanation(int code, int error, const char* finding,
       }
       if (finding != nullptr) {
         line.Put(finding);
-      } else if (shown == io_status::kShortRead) {
+      } else if (shown == status_code::kShortRead) {
         line.Put("ends inside a record");
-      } else if (error != 0 && StatusFromErrno(error) == shown) {
+      } else if (error != 0 && CodeOfErrno(error) == shown) {
         PutErrorText(line, error);
       } else {
         line.Put("failed with code ");
@@ -146,7 +147,9 @@ std::size_t FormatFailureExplanation(int code, int error, const char* finding,
 }
 
 void StopOnUncaughtException() {
-  if (NoMemoryWasThrown()) FailureStop(io_status::kNoMemory, console_locations::kUncaught);
+  if (NoMemoryWasThrown()) {
+    FailureStop(Status::OfCode(status_code::kNoMemory), console_locations::kUncaught);
+  }
   RunRelease();
   std::abort();
 }

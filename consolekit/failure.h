@@ -6,20 +6,23 @@
 #include "failure_place.h"
 #include "status.h"
 
-/// The one way a program stops on a failed operation: every operation
-/// leaves a status, CheckIo looks at it, and any status but 0 ends the
-/// process through FailureStop with a one-line report and the code as the
-/// exit status.
+/// How a program stops on a failure: every operation leaves a status,
+/// CheckIo looks at it, and any status but ok ends the process through
+/// FailureStop with a one-line report and the code as the exit status. The
+/// other ends are a fault that ran out of stack (StackOverflowStop, from
+/// its signal handler) and an exception that nothing caught
+/// (StopOnUncaughtException); a failed allocation that the programs catch
+/// at their top goes to FailureStop.
 
-/// Returns when status is 0; otherwise stops through FailureStop at the
+/// Returns when status is ok; otherwise stops through FailureStop at the
 /// place, an entry of the program's table of places.
-void CheckIo(int status, const FailurePlace& place);
+void CheckIo(Status status, const FailurePlace& place);
 
 /// Runs the registered release (the console's: all output on the screen,
 /// the terminal given back), writes "Runtime error NNN at SSSS:OOOO." with
 /// the place's location to standard output, then the line that explains
 /// the failure to standard error, and exits with the code modulo 256.
-[[noreturn]] void FailureStop(int code, const FailurePlace& place);
+[[noreturn]] void FailureStop(Status status, const FailurePlace& place);
 
 /// The stop for a fault that ran out of stack, from its signal handler once
 /// the terminal is given back: writes the no-stack-room report at the
@@ -29,14 +32,14 @@ void CheckIo(int status, const FailurePlace& place);
 [[noreturn]] void StackOverflowStop();
 
 /// What the line that explains a failure names: the program, the data file
-/// that its file operations work on, and what it had made when memory ran
-/// out.
+/// that its file operations work on, and how many keys its tree held when
+/// memory ran out.
 struct FailureSubject {
-  const char* program;      // the program's own name
-  const char* data_file;    // "WORDS.DAT"
-  const char* made_one;     // what the no-memory line counts: "distinct word"
-  const char* made_many;    // and for any other number: "distinct words"
-  std::uint64_t (*made)();  // how many are made so far; reads, never allocates
+  const char* program;              // the program's own name
+  const char* data_file;            // "WORDS.DAT"
+  const char* key_singular;         // what the no-memory line counts: "distinct word"
+  const char* key_plural;           // and for any other number: "distinct words"
+  std::uint64_t (*keys_in_tree)();  // how many so far; reads, never allocates
 };
 
 /// The program's subject, set before anything can fail. Without one, the
@@ -64,11 +67,11 @@ inline constexpr std::size_t kFailureExplanationSize = 160;
 /// words: "wordfreq: WORDS.DAT: No such file or directory" (the text of the
 /// error behind the code), "custindex: CUST.DAT: ends inside a record"
 /// (100), "wordfreq: out of stack" (202), "wordfreq: out of memory after
-/// 1,234,567 distinct words" (203). error is the errno kept behind the
-/// latest failed call (LatestFailedCallError), named when it is what gave
-/// the code; finding, when not null, is what the reader found wrong with
-/// its file (LatestFinding), said in its place: "custindex: CUST.DAT:
-/// holds no record". Without allocating and async-signal-safe, like the report; a
+/// 1,234,567 distinct words" (203). code, error and finding are a status's
+/// parts: error, the errno of the failed call, is named when it is what
+/// gave the code; finding, when not null, is what the reader found wrong
+/// with its file, said in its place: "custindex: CUST.DAT: holds no
+/// record". Without allocating and async-signal-safe, like the report; a
 /// line too long for out is cut short, still ending in its line end.
 /// Returns its length.
 std::size_t FormatFailureExplanation(int code, int error, const char* finding,

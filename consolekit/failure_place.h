@@ -32,16 +32,17 @@ struct FailureCodes {
 /// The codes of the kinds of operation that the places stand for.
 namespace failure_codes {
 inline constexpr FailureCodes kOpen{
-    {io_status::kFileNotFound, io_status::kPathNotFound, io_status::kNoHandle,
-     io_status::kAccessDenied, io_status::kDeviceFailure},
+    {status_code::kFileNotFound, status_code::kPathNotFound, status_code::kNoHandle,
+     status_code::kAccessDenied, status_code::kDeviceFailure},
     true};
-inline constexpr FailureCodes kRead{{io_status::kDeviceFailure}, true};
-inline constexpr FailureCodes kRecordRead{{io_status::kShortRead, io_status::kDeviceFailure}, true};
-inline constexpr FailureCodes kClose{{io_status::kDeviceFailure}, true};
+inline constexpr FailureCodes kRead{{status_code::kDeviceFailure}, true};
+inline constexpr FailureCodes kRecordRead{{status_code::kShortRead, status_code::kDeviceFailure},
+                                          true};
+inline constexpr FailureCodes kClose{{status_code::kDeviceFailure}, true};
 // A move to a record before the first, which no listing asks for.
 inline constexpr FailureCodes kSeek{{EINVAL}, false};
-inline constexpr FailureCodes kNoMemory{{io_status::kNoMemory}, false};
-inline constexpr FailureCodes kNoStack{{io_status::kNoStack}, false};
+inline constexpr FailureCodes kNoMemory{{status_code::kNoMemory}, false};
+inline constexpr FailureCodes kNoStack{{status_code::kNoStack}, false};
 }  // namespace failure_codes
 
 /// One entry of a program's table: the location, the operation it stands

@@ -32,7 +32,7 @@ TEST(FailureTest, MapsLinuxErrorsToFailureCodes) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.error);
-    EXPECT_EQ(StatusFromErrno(c.error), c.code);
+    EXPECT_EQ(CodeOfErrno(c.error), c.code);
   }
 }
 
@@ -82,7 +82,8 @@ TEST(FailureDeathTest, StopRunsTheRegisteredReleaseBeforeItsReport) {
       {
         out.Redirect();
         SetReleaseBeforeStop([] { (void)!write(STDOUT_FILENO, "released\n", 9); });
-        FailureStop(256 + 100, {{0x1000, 0x0038}, "a test's place", failure_codes::kRecordRead});
+        FailureStop(Status::OfCode(256 + 100),
+                    {{0x1000, 0x0038}, "a test's place", failure_codes::kRecordRead});
       },
       testing::ExitedWithCode(100), "");
   EXPECT_EQ(out.Text(), "released\nRuntime error 100 at 1000:0038.\n");
@@ -95,7 +96,7 @@ const FailureSubject kWordfreq{"wordfreq", "WORDS.DAT", "distinct word", "distin
 TEST(FailureTest, ExplanationSaysWhatFailedInTheSystemsWords) {
   struct Case {
     int code;
-    int error;  // kept behind the latest failed call
+    int error;  // the errno of the failed call
     std::uint64_t made;
     const char* line;
   };
@@ -162,7 +163,7 @@ TEST(FailureDeathTest, StopExplainsTheFailureOnStandardErrorAfterItsReport) {
         out.Redirect({STDOUT_FILENO, STDERR_FILENO});
         SetFailureSubject(kWordfreq);
         SetReleaseBeforeStop([] { (void)!write(STDOUT_FILENO, "released\n", 9); });
-        FailureStop(StatusOfFailedCall(ENOENT),
+        FailureStop(Status::OfFailedCall(ENOENT),
                     {{0x1000, 0x0010}, "a test's place", failure_codes::kOpen});
       },
       testing::ExitedWithCode(2), "");

@@ -8,15 +8,14 @@
 #include <type_traits>
 #include <utility>
 
-/// The link of an index-linked tree that holds no node, and what an
-/// allocation that finds no memory answers.
+/// The link of an index-linked tree that holds no node.
 inline constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
 
 /// The nodes of one pass's tree in one block of memory, in the order they
 /// were made, named by 32-bit index: half the size of a pointer, and the
 /// whole tree can be reordered in place. All are released at once when the
 /// pass's tree is replaced. Allocation reports exhausted memory by
-/// returning kNoNode, so callers stop with their code instead of unwinding.
+/// returning false, so callers stop with their code instead of unwinding.
 ///
 /// The block grows by remapping its pages, which copies nothing and never
 /// holds two copies of the nodes at once.
@@ -32,11 +31,13 @@ class NodeArena {
   NodeArena& operator=(const NodeArena&) = delete;
   ~NodeArena() { Release(); }
 
-  /// The index of a new value-initialised node, or kNoNode when no memory is left.
-  Index Allocate() noexcept {
-    if (size_ == capacity_ && !Grow()) return kNoNode;
+  /// Adds a value-initialised node and sets made to its index; false when
+  /// no memory is left (nothing changes).
+  bool Allocate(Index& made) noexcept {
+    if (size_ == capacity_ && !Grow()) return false;
     ::new (&nodes_[size_]) Node{};
-    return static_cast<Index>(size_++);
+    made = static_cast<Index>(size_++);
+    return true;
   }
 
   /// Makes room for n nodes in all, so that Allocate succeeds until there
@@ -53,8 +54,6 @@ class NodeArena {
   Node* data() { return nodes_; }
   const Node* data() const { return nodes_; }
   std::size_t size() const { return size_; }
-  /// How many nodes fit without growing.
-  std::size_t capacity() const { return capacity_; }
 
   void swap(NodeArena& other) noexcept {
     std::swap(nodes_, other.nodes_);
@@ -72,9 +71,11 @@ class NodeArena {
 
  private:
   static constexpr std::size_t kFirstBytes = 64 * 1024;
+  // Every index below kNoNode can name a node.
+  static constexpr std::size_t kMostNodes = kNoNode;
 
   bool Grow() noexcept {
-    if (capacity_ >= kNoNode) return false;  // every index is taken
+    if (capacity_ >= kMostNodes) return false;  // every index is taken
     // Half again each time: pages are only resident once written, but the
     // address space (which a limit may bound) is taken at once.
     std::size_t bytes = bytes_ == 0 ? kFirstBytes : (bytes_ + bytes_ / 2 + 4095) / 4096 * 4096;
@@ -89,7 +90,7 @@ class NodeArena {
     nodes_ = static_cast<Node*>(grown);
     bytes_ = bytes;
     capacity_ = bytes / sizeof(Node);
-    if (capacity_ > kNoNode) capacity_ = kNoNode;
+    if (capacity_ > kMostNodes) capacity_ = kMostNodes;
     return true;
   }
 

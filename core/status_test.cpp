@@ -6,42 +6,46 @@
 
 namespace {
 
-// The error of a failed call is kept beside the status made from it, for
-// the line that explains the failure; the latest one wins.
-TEST(StatusTest, AFailedCallKeepsItsError) {
+// The error of a failed call travels in the status made from it, for the
+// line that explains the failure.
+TEST(StatusTest, AFailedCallCarriesItsError) {
   struct Case {
     int error;
-    int status;
+    int code;
   };
   const Case kCases[] = {
-      {ENOENT, io_status::kFileNotFound},
-      {EISDIR, io_status::kAccessDenied},
-      {EACCES, io_status::kAccessDenied},
-      {EIO, io_status::kDeviceFailure},
+      {ENOENT, status_code::kFileNotFound},
+      {ENOTDIR, status_code::kPathNotFound},
+      {EMFILE, status_code::kNoHandle},
+      {EISDIR, status_code::kAccessDenied},
+      {EACCES, status_code::kAccessDenied},
+      {EIO, status_code::kDeviceFailure},
       {ENOSPC, ENOSPC},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.error);
-    EXPECT_EQ(StatusOfFailedCall(c.error), c.status);
-    EXPECT_EQ(LatestFailedCallError(), c.error);
+    Status status = Status::OfFailedCall(c.error);
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.code(), c.code);
+    EXPECT_EQ(status.error(), c.error);
+    EXPECT_EQ(status.finding(), nullptr);
   }
-  // Mapping alone keeps nothing.
-  EXPECT_EQ(StatusFromErrno(ENOTDIR), io_status::kPathNotFound);
-  EXPECT_EQ(LatestFailedCallError(), ENOSPC);
 }
 
-// A finding takes the place of the kept error, for its own status only,
-// until the next failed call.
-TEST(StatusTest, AFindingIsKeptInPlaceOfAnError) {
-  EXPECT_EQ(StatusOfFailedCall(EIO), io_status::kDeviceFailure);
-  EXPECT_EQ(LatestFinding(io_status::kDeviceFailure), nullptr);
+// A finding travels in its own status in place of an error; a plain code
+// carries neither, and the default is ok.
+TEST(StatusTest, AFindingOrAPlainCodeCarriesNoError) {
   const char kWhat[] = "holds no record";
-  EXPECT_EQ(StatusOfFinding(io_status::kShortRead, kWhat), io_status::kShortRead);
-  EXPECT_EQ(LatestFinding(io_status::kShortRead), kWhat);
-  EXPECT_EQ(LatestFinding(io_status::kAccessDenied), nullptr);
-  EXPECT_EQ(LatestFailedCallError(), 0);
-  StatusOfFailedCall(EACCES);
-  EXPECT_EQ(LatestFinding(io_status::kShortRead), nullptr);
+  Status found = Status::OfFinding(status_code::kShortRead, kWhat);
+  EXPECT_EQ(found.code(), status_code::kShortRead);
+  EXPECT_EQ(found.finding(), kWhat);
+  EXPECT_EQ(found.error(), 0);
+  Status plain = Status::OfCode(status_code::kNoMemory);
+  EXPECT_EQ(plain.code(), status_code::kNoMemory);
+  EXPECT_EQ(plain.finding(), nullptr);
+  EXPECT_EQ(plain.error(), 0);
+  EXPECT_TRUE(Status().ok());
+  EXPECT_EQ(Status().code(), 0);
 }
 
 }  // namespace

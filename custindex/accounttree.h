@@ -18,12 +18,6 @@ struct AccountNode {
   std::int16_t account;
 };
 
-enum class InsertOutcome {
-  kIndexed,
-  kDuplicate,  // the account is indexed already; the tree is unchanged
-  kNoMemory,
-};
-
 /// The index of one pass: an unbalanced binary search tree keyed by the
 /// signed account number, its shape fixed by the order of the records.
 ///
@@ -31,22 +25,28 @@ enum class InsertOutcome {
 /// so the tree is linked once all records are read. While reading, a
 /// bitmap of the 65,536 account numbers tells a duplicate at once, and a
 /// new account gets its node then. Build puts the nodes in account order
-/// in place (the bitmap read from its low end is that order) and links
-/// them in one pass (LinkByArrival): exactly the tree of the plain descent.
-/// The walk follows the links, and so reads memory from front to back.
+/// in place (an account's place is how many indexed accounts the bitmap
+/// holds below it) and links them in one pass (LinkByArrival), each node's
+/// arrival told by its record number: exactly the tree of the plain
+/// descent. The walk follows the links, and so reads memory from front to
+/// back.
 ///
-/// What building and walking need besides the nodes is bounded by the
-/// 65,536 accounts, and taken with the first account: once the records
-/// are read, nothing asks for memory, and nothing can fail.
+/// What linking and walking need besides the nodes, a stack of one entry
+/// an account, is taken with the first account: once the records are
+/// read, nothing asks for memory, and nothing can fail.
 class AccountTree {
  public:
   AccountTree() = default;
   AccountTree(const AccountTree&) = delete;
   AccountTree& operator=(const AccountTree&) = delete;
 
-  /// Indexes the record's account with its record number, unless that
-  /// account is indexed already.
-  InsertOutcome InsertAccount(const CustomerRecord& record, std::int64_t recordNumber);
+  /// Whether the account is indexed already.
+  bool Holds(std::int16_t account) const { return Present(Slot(account)); }
+
+  /// Indexes the record's account, which the tree does not hold yet, with
+  /// its record number; each insert's number is above the one before, as a
+  /// file's records come. Ok, or the no-memory code: the tree is unchanged.
+  Status InsertAccount(const CustomerRecord& record, std::int64_t recordNumber);
 
   /// Orders and links the tree; after it the walk sees every account.
   /// Until then, the links hold no node.
@@ -56,7 +56,7 @@ class AccountTree {
   /// the links.
   template <typename Visit>
   void WalkInOrder(Visit&& visit) const {
-    ::WalkInOrder(nodes_.data(), root_, stack(), visit);
+    ::WalkInOrder(nodes_.data(), root_, stack_.get(), visit);
   }
 
   std::uint32_t root() const { return root_; }
@@ -73,16 +73,15 @@ class AccountTree {
 
   static int Slot(std::int16_t account) { return account + 32768; }
   bool Present(int slot) const { return (present_[slot >> 6] >> (slot & 63)) & 1; }
-  // Room for one entry an account: the linking's and the walk's stack, and
-  // before them each node's place in account order.
-  std::uint32_t* stack() const { return scratch_ ? scratch_.get() + kKeys : nullptr; }
+  // The place in account order of an indexed account: how many indexed
+  // accounts lie below it (after Build has counted below_).
+  std::uint32_t PlaceOf(std::int16_t account) const;
 
   std::uint32_t root_ = kNoNode;
   NodeArena<AccountNode> nodes_;
-  // Two tables of kKeys entries, made on the first insert of a pass and
-  // released with the tree. The first holds the node of each indexed
-  // account, by slot, until Build takes it for the nodes' arrivals; the
-  // second is the stack.
-  std::unique_ptr<std::uint32_t[]> scratch_;
-  std::uint64_t present_[kWords] = {};
+  // The linking's and the walk's stack, room for one entry an account:
+  // made on the first insert of a pass and released with the tree.
+  std::unique_ptr<std::uint32_t[]> stack_;
+  std::uint64_t present_[kWords] = {};  // bit s: the account of slot s is indexed
+  std::uint32_t below_[kWords] = {};    // indexed accounts in the words of present_ before each
 };

@@ -84,10 +84,11 @@ TEST(AccountTreeTest, DuplicatesAndSignedOrder) {
     AccountTree tree;
     int duplicates = 0;
     for (std::size_t i = 0; i < c.accounts.size(); ++i) {
-      InsertOutcome outcome =
-          tree.InsertAccount(Account(c.accounts[i]), static_cast<std::int64_t>(i));
-      ASSERT_NE(outcome, InsertOutcome::kNoMemory);
-      if (outcome == InsertOutcome::kDuplicate) ++duplicates;
+      if (tree.Holds(static_cast<std::int16_t>(c.accounts[i]))) {
+        ++duplicates;
+        continue;
+      }
+      ASSERT_TRUE(tree.InsertAccount(Account(c.accounts[i]), static_cast<std::int64_t>(i)).ok());
     }
     EXPECT_EQ(duplicates, c.duplicates);
     EXPECT_EQ(Walk(tree), c.walk);
@@ -124,8 +125,9 @@ TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
     AccountTree tree;
     std::unique_ptr<PlainNode> plain;
     for (std::size_t i = 0; i < order->size(); ++i) {
-      tree.InsertAccount(Account((*order)[i]), static_cast<std::int64_t>(i));
       PlainInsert(plain, (*order)[i]);
+      if (tree.Holds(static_cast<std::int16_t>((*order)[i]))) continue;
+      ASSERT_TRUE(tree.InsertAccount(Account((*order)[i]), static_cast<std::int64_t>(i)).ok());
     }
     auto walk = Walk(tree);
     EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end()));
@@ -168,7 +170,8 @@ TEST(AccountTreeTest, ClearStartsANewTree) {
   tree.Build();
   tree.Clear();
   EXPECT_EQ(tree.root(), kNoNode);
-  EXPECT_EQ(tree.InsertAccount(Account(5), 0), InsertOutcome::kIndexed);
+  EXPECT_FALSE(tree.Holds(5));
+  EXPECT_TRUE(tree.InsertAccount(Account(5), 0).ok());
 }
 
 }  // namespace

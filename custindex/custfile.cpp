@@ -28,16 +28,16 @@ CustomerFile::~CustomerFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-int CustomerFile::Open(const char* path) {
+Status CustomerFile::Open(const char* path) {
   int fd = RetryInterrupted([path] { return open(path, O_RDWR | O_CLOEXEC | O_NOCTTY); });
   if (fd < 0) {
     int error = errno;
     // Refused for writing, though it may be read: the file is read-only to
     // us, and the line that explains the failure says so.
     if (error == EACCES && faccessat(AT_FDCWD, path, R_OK, AT_EACCESS) == 0) {
-      return StatusOfFinding(io_status::kAccessDenied, kReadOnly);
+      return Status::OfFinding(status_code::kAccessDenied, kReadOnly);
     }
-    return StatusOfFailedCall(error);
+    return Status::OfFailedCall(error);
   }
   // A file with no write permission at all is read-only, and refused as
   // such even for root, whom the kernel would let write it: with the code
@@ -45,7 +45,7 @@ int CustomerFile::Open(const char* path) {
   struct stat info {};
   if (fstat(fd, &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     close(fd);
-    return StatusOfFinding(io_status::kAccessDenied, kReadOnly);
+    return Status::OfFinding(status_code::kAccessDenied, kReadOnly);
   }
   fd_ = fd;
   position_ = 0;
@@ -55,10 +55,10 @@ int CustomerFile::Open(const char* path) {
   DropKept();
   // Taken before the first read: any change after it shows in a later stamp.
   if (!TakeStamp(stamp_)) stamp_ = Stamp{};
-  return io_status::kOk;
+  return Status();
 }
 
-int CustomerFile::ReadNext(CustomerRecord& record) {
+Status CustomerFile::ReadNext(CustomerRecord& record) {
   unsigned char bytes[kCustomerRecordSize];
   // Most records lie whole inside a kept block.
   auto number = static_cast<std::size_t>(position_ / static_cast<std::int64_t>(kBlock));
@@ -67,15 +67,15 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
       offset + kCustomerRecordSize <= kept_size_[number]) {
     DecodeCustomerRecord(kept_[number].get() + offset, record);
     position_ += static_cast<std::int64_t>(kCustomerRecordSize);
-    return io_status::kOk;
+    return Status();
   }
   std::size_t got = 0;
   while (got < kCustomerRecordSize) {
     std::int64_t at = position_ + static_cast<std::int64_t>(got);
-    int status = io_status::kOk;
+    Status status;
     std::size_t kept = FromKept(at, bytes + got, kCustomerRecordSize - got, status);
-    if (status == io_status::kShortRead) break;
-    if (status != io_status::kOk) return status;
+    if (status.code() == status_code::kShortRead) break;
+    if (!status.ok()) return status;
     if (kept != 0) {
       got += kept;
       continue;
@@ -92,19 +92,19 @@ int CustomerFile::ReadNext(CustomerRecord& record) {
     ReadOnResult read = ReadOn(fd_, block_, want, at);
     block_start_ = at;
     block_size_ = read.got;
-    if (read.got == 0 && read.error != 0) return StatusOfFailedCall(read.error);
+    if (read.got == 0 && read.error != 0) return Status::OfFailedCall(read.error);
     if (read.got == 0) break;
   }
   bool empty = got == 0 && position_ == 0;
   position_ += static_cast<std::int64_t>(kCustomerRecordSize);
-  if (empty) return StatusOfFinding(io_status::kShortRead, kNoRecord);
-  if (got < kCustomerRecordSize) return io_status::kShortRead;
+  if (empty) return Status::OfFinding(status_code::kShortRead, kNoRecord);
+  if (got < kCustomerRecordSize) return Status::OfCode(status_code::kShortRead);
   DecodeCustomerRecord(bytes, record);
-  return io_status::kOk;
+  return Status();
 }
 
 std::size_t CustomerFile::FromKept(std::int64_t at, unsigned char* out, std::size_t want,
-                                   int& status) {
+                                   Status& status) {
   auto number = static_cast<std::size_t>(at / static_cast<std::int64_t>(kBlock));
   auto offset = static_cast<std::size_t>(at % static_cast<std::int64_t>(kBlock));
   bool have = number < kept_.size() && kept_[number];
@@ -129,7 +129,8 @@ std::size_t CustomerFile::FromKept(std::int64_t at, unsigned char* out, std::siz
         ReadOn(fd_, kept_[number].get(), kBlock, static_cast<std::int64_t>(number * kBlock));
     kept_size_[number] = read.got;
     if (offset >= kept_size_[number]) {
-      status = read.error != 0 ? StatusOfFailedCall(read.error) : io_status::kShortRead;
+      status = read.error != 0 ? Status::OfFailedCall(read.error)
+                               : Status::OfCode(status_code::kShortRead);
       return 0;
     }
   }
@@ -146,10 +147,10 @@ bool CustomerFile::AtEnd() {
   return position_ >= known_size_;
 }
 
-int CustomerFile::SeekRecord(std::int64_t n) {
-  if (n < 0) return StatusOfFailedCall(EINVAL);
+Status CustomerFile::SeekRecord(std::int64_t n) {
+  if (n < 0) return Status::OfFailedCall(EINVAL);
   position_ = n * static_cast<std::int64_t>(kCustomerRecordSize);
-  return io_status::kOk;
+  return Status();
 }
 
 bool CustomerFile::TakeStamp(Stamp& stamp) const {
@@ -175,11 +176,11 @@ void CustomerFile::DropKept() {
   kept_count_ = 0;
 }
 
-int CustomerFile::Close() {
+Status CustomerFile::Close() {
   int fd = fd_;
   fd_ = -1;
   block_size_ = 0;
   DropKept();
-  if (int error = CloseFile(fd)) return StatusOfFailedCall(error);
-  return io_status::kOk;
+  if (int error = CloseFile(fd)) return Status::OfFailedCall(error);
+  return Status();
 }

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "customer_record.h"
+#include "status.h"
 
 /// The customer file, read in whole records. Every operation returns a
-/// status for CheckIo: 0, or a failure code.
+/// status for CheckIo.
 ///
 /// Reads go through blocks of the file kept in memory: each block is read
 /// once per opening (the loading reads them all in turn), so that the names
@@ -27,20 +28,20 @@ class CustomerFile {
   /// Opens for reading and writing (nothing is ever written); the position
   /// becomes 0. A file that may not be written fails with code 5, found
   /// read-only when it may be read.
-  int Open(const char* path);
+  Status Open(const char* path);
   /// Reads the record at the position and moves past it; 100 when fewer
   /// than 13 bytes remain, found to hold no record when the file is empty.
-  int ReadNext(CustomerRecord& record);
+  Status ReadNext(CustomerRecord& record);
   /// True when the position is at or beyond the file's size; false when the
   /// size cannot be had.
   bool AtEnd();
   /// Moves to record n.
-  int SeekRecord(std::int64_t n);
+  Status SeekRecord(std::int64_t n);
   /// True when the file's size and change times are those it had when the
   /// kept blocks were read. Otherwise (or when they cannot be had) drops
   /// every kept block, so that what is read next comes from the file.
   bool Unchanged();
-  int Close();
+  Status Close();
 
  private:
   static constexpr std::size_t kBlock = 64 * 1024;
@@ -59,7 +60,7 @@ class CustomerFile {
   // reading and keeping that block first while the bound allows. Returns
   // the bytes copied; 0 with status 0 when the block is not kept, 0 with
   // the short-read status when the file ends before at.
-  std::size_t FromKept(std::int64_t at, unsigned char* out, std::size_t want, int& status);
+  std::size_t FromKept(std::int64_t at, unsigned char* out, std::size_t want, Status& status);
 
   int fd_ = -1;
   std::int64_t position_ = 0;

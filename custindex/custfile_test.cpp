@@ -54,19 +54,19 @@ struct FileFixture {
 TEST(CustomerFileTest, ReadsRecordsToTheEnd) {
   FileFixture f(CustomerRecordBytes("A", 10) + CustomerRecordBytes("BB", -20) +
                 CustomerRecordBytes("CCC", 30));
-  ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+  ASSERT_EQ(f.file.Open(f.path.c_str()).code(), 0);
   std::vector<std::pair<std::string, int>> read;
   CustomerRecord record;
   do {
-    ASSERT_EQ(f.file.ReadNext(record), 0);
+    ASSERT_EQ(f.file.ReadNext(record).code(), 0);
     read.emplace_back(record.name.view(), record.account);
   } while (!f.file.AtEnd());
   EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"A", 10}, {"BB", -20}, {"CCC", 30}}));
-  ASSERT_EQ(f.file.SeekRecord(1), 0);
-  ASSERT_EQ(f.file.ReadNext(record), 0);
+  ASSERT_EQ(f.file.SeekRecord(1).code(), 0);
+  ASSERT_EQ(f.file.ReadNext(record).code(), 0);
   EXPECT_EQ(record.name.view(), "BB");
   EXPECT_FALSE(f.file.AtEnd());
-  EXPECT_EQ(f.file.Close(), 0);
+  EXPECT_EQ(f.file.Close().code(), 0);
 }
 
 TEST(CustomerFileTest, ShortReadsAre100) {
@@ -86,13 +86,13 @@ TEST(CustomerFileTest, ShortReadsAre100) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FileFixture f(c.bytes);
-    ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+    ASSERT_EQ(f.file.Open(f.path.c_str()).code(), 0);
     CustomerRecord record;
     for (int i = 0; i < c.whole_records; ++i) {
-      ASSERT_EQ(f.file.ReadNext(record), 0);
+      ASSERT_EQ(f.file.ReadNext(record).code(), 0);
       EXPECT_FALSE(f.file.AtEnd());  // the partial record is still ahead
     }
-    EXPECT_EQ(f.file.ReadNext(record), 100);
+    EXPECT_EQ(f.file.ReadNext(record).code(), 100);
   }
 }
 
@@ -102,16 +102,16 @@ TEST(CustomerFileTest, RecordsAcrossBlocksAndJumps) {
   for (int i = 0; i < kRecords; ++i)
     bytes += CustomerRecordBytes(std::to_string(10000 + i), i - 10000);
   FileFixture f(bytes);
-  ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+  ASSERT_EQ(f.file.Open(f.path.c_str()).code(), 0);
   CustomerRecord record;
   for (int i = 0; i < kRecords; ++i) {
-    ASSERT_EQ(f.file.ReadNext(record), 0);
+    ASSERT_EQ(f.file.ReadNext(record).code(), 0);
     ASSERT_EQ(record.account, i - 10000);
   }
   EXPECT_TRUE(f.file.AtEnd());
   for (int i : {0, 19999, 5041, 5042, 5040, 17, 12345}) {
-    ASSERT_EQ(f.file.SeekRecord(i), 0);
-    ASSERT_EQ(f.file.ReadNext(record), 0);
+    ASSERT_EQ(f.file.SeekRecord(i).code(), 0);
+    ASSERT_EQ(f.file.ReadNext(record).code(), 0);
     EXPECT_EQ(record.name.view(), std::to_string(10000 + i));
   }
 }
@@ -124,19 +124,19 @@ TEST(CustomerFileTest, FilesLargerThanTheBlocksKept) {
   for (int i = 0; i < kRecords; ++i)
     bytes += CustomerRecordBytes(std::to_string(1000000 + i), i % 30000);
   FileFixture f(bytes);
-  ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+  ASSERT_EQ(f.file.Open(f.path.c_str()).code(), 0);
   CustomerRecord record;
   for (int i = 0; i < kRecords; ++i) {
-    ASSERT_EQ(f.file.ReadNext(record), 0);
+    ASSERT_EQ(f.file.ReadNext(record).code(), 0);
     ASSERT_EQ(record.account, i % 30000);
   }
   EXPECT_TRUE(f.file.AtEnd());
   for (int i : {kRecords - 1, 0, 1300000, 5041, kRecords / 2, 1290555, 17}) {
-    ASSERT_EQ(f.file.SeekRecord(i), 0);
-    ASSERT_EQ(f.file.ReadNext(record), 0);
+    ASSERT_EQ(f.file.SeekRecord(i).code(), 0);
+    ASSERT_EQ(f.file.ReadNext(record).code(), 0);
     EXPECT_EQ(record.name.view(), std::to_string(1000000 + i));
   }
-  EXPECT_EQ(f.file.ReadNext(record), 0);  // record 18, next to the last one read
+  EXPECT_EQ(f.file.ReadNext(record).code(), 0);  // record 18, next to the last one read
   EXPECT_EQ(record.name.view(), "1000018");
 }
 
@@ -166,7 +166,7 @@ TEST(CustomerFileTest, LooksAtAPendingBreakBeforeEveryRead) {
   bytes.reserve(static_cast<std::size_t>(kRecords) * 13);
   for (int i = 0; i < kRecords; ++i) bytes += CustomerRecordBytes("N", i % 65536 - 32768);
   FileFixture f(bytes);
-  ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+  ASSERT_EQ(f.file.Open(f.path.c_str()).code(), 0);
 
   std::vector<int> order(static_cast<std::size_t>(kRecords));
   for (int i = 0; i < kRecords; ++i) order[static_cast<std::size_t>(i)] = i;
@@ -178,18 +178,18 @@ TEST(CustomerFileTest, LooksAtAPendingBreakBeforeEveryRead) {
   int position = 0;
   for (int record_number : order) {
     if (record_number != position) {
-      ASSERT_EQ(f.file.SeekRecord(record_number), 0);
+      ASSERT_EQ(f.file.SeekRecord(record_number).code(), 0);
     }
     position = record_number + 1;
     CustomerRecord record;
     BreakHook::pending = true;
     int status = -1;
     try {
-      status = f.file.ReadNext(record);
+      status = f.file.ReadNext(record).code();
     } catch (const BreakActedOn&) {
       ++acted;
       long before = ReadCallsSoFar();
-      status = f.file.ReadNext(record);
+      status = f.file.ReadNext(record).code();
       reads_after_acting += ReadCallsSoFar() - before - 1;
     }
     ASSERT_EQ(status, 0) << "record " << record_number;
@@ -212,9 +212,9 @@ TEST(CustomerFileTest, NamesComeFromTheFileAsItIsOnceItChanged) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FileFixture f(bytes);
-    ASSERT_EQ(f.file.Open(f.path.c_str()), 0);
+    ASSERT_EQ(f.file.Open(f.path.c_str()).code(), 0);
     CustomerRecord record;
-    do ASSERT_EQ(f.file.ReadNext(record), 0);
+    do ASSERT_EQ(f.file.ReadNext(record).code(), 0);
     while (!f.file.AtEnd());
     EXPECT_TRUE(f.file.Unchanged());
     if (c.cut_short) {
@@ -228,33 +228,33 @@ TEST(CustomerFileTest, NamesComeFromTheFileAsItIsOnceItChanged) {
       ASSERT_EQ(utimensat(AT_FDCWD, f.path.c_str(), old_times, 0), 0);
     }
     // Until asked, names come from the blocks kept.
-    ASSERT_EQ(f.file.SeekRecord(7000), 0);
-    ASSERT_EQ(f.file.ReadNext(record), 0);
+    ASSERT_EQ(f.file.SeekRecord(7000).code(), 0);
+    ASSERT_EQ(f.file.ReadNext(record).code(), 0);
     EXPECT_EQ(record.name.view(), "17000");
     EXPECT_FALSE(f.file.Unchanged());
-    ASSERT_EQ(f.file.SeekRecord(7000), 0);
+    ASSERT_EQ(f.file.SeekRecord(7000).code(), 0);
     if (c.cut_short) {
-      EXPECT_EQ(f.file.ReadNext(record), 100);
-      ASSERT_EQ(f.file.SeekRecord(4), 0);
-      ASSERT_EQ(f.file.ReadNext(record), 0);
+      EXPECT_EQ(f.file.ReadNext(record).code(), 100);
+      ASSERT_EQ(f.file.SeekRecord(4).code(), 0);
+      ASSERT_EQ(f.file.ReadNext(record).code(), 0);
       EXPECT_EQ(record.name.view(), "10004");
     } else {
-      ASSERT_EQ(f.file.ReadNext(record), 0);
+      ASSERT_EQ(f.file.ReadNext(record).code(), 0);
       EXPECT_EQ(record.name.view(), "NEW");
     }
     EXPECT_TRUE(f.file.Unchanged());
-    EXPECT_EQ(f.file.Close(), 0);
+    EXPECT_EQ(f.file.Close().code(), 0);
   }
 }
 
 TEST(CustomerFileTest, OpenFailures) {
   ScopedTempDir dir;
   CustomerFile file;
-  EXPECT_EQ(file.Open((dir.path() / "CUST.DAT").c_str()), 2);
-  EXPECT_EQ(file.Open(dir.path().c_str()), 5);  // a directory
+  EXPECT_EQ(file.Open((dir.path() / "CUST.DAT").c_str()).code(), 2);
+  EXPECT_EQ(file.Open(dir.path().c_str()).code(), 5);  // a directory
   auto path = dir.Write("CUST.DAT", CustomerRecordBytes("A", 1));
   chmod(path.c_str(), 0444);
-  EXPECT_EQ(file.Open(path.c_str()), 5);  // read-only, even for root
+  EXPECT_EQ(file.Open(path.c_str()).code(), 5);  // read-only, even for root
 }
 
 // The file is opened for writing: the kernel decides for an ordinary owner,
@@ -279,12 +279,12 @@ TEST(CustomerFileTest, WhoMayOpenTheFileByItsMode) {
     FileFixture f(CustomerRecordBytes("A", 1));
     ASSERT_EQ(chmod(f.path.c_str(), c.mode), 0);
     bool opens = root ? c.opens_for_root : c.opens_for_owner;
-    EXPECT_EQ(f.file.Open(f.path.c_str()), opens ? 0 : 5);
+    EXPECT_EQ(f.file.Open(f.path.c_str()).code(), opens ? 0 : 5);
     if (opens) {
       CustomerRecord record;
-      EXPECT_EQ(f.file.ReadNext(record), 0);
+      EXPECT_EQ(f.file.ReadNext(record).code(), 0);
       EXPECT_EQ(record.account, 1);
-      EXPECT_EQ(f.file.Close(), 0);
+      EXPECT_EQ(f.file.Close().code(), 0);
     }
   }
 }

@@ -26,16 +26,12 @@ constexpr FailureSubject kFailureSubject{"custindex", kCustomerFile, "account", 
 
 void Index(AccountTree& root, const CustomerRecord& record, std::int64_t recordNumber,
            const FailurePlace& where) {
-  switch (root.InsertAccount(record, recordNumber)) {
-    case InsertOutcome::kIndexed:
-      return;
-    case InsertOutcome::kDuplicate:
-      WriteText("Error, duplicate account number in file");
-      WriteLineEnd();
-      return;
-    case InsertOutcome::kNoMemory:
-      FailureStop(io_status::kNoMemory, where);
+  if (root.Holds(record.account)) {
+    WriteText("Error, duplicate account number in file");
+    WriteLineEnd();
+    return;
   }
+  CheckIo(root.InsertAccount(record, recordNumber), where);
 }
 
 }  // namespace
@@ -114,11 +110,12 @@ class Listing {
 
   // A failure while remaking is final: the lines before it and this
   // customer's line so far go out, then the report.
-  bool Read(int status, const FailurePlace& where) {
-    if (status == io_status::kOk) return true;
+  bool Read(Status status, const FailurePlace& where) {
+    if (status.ok()) return true;
     if (!remaking_) return false;
     lines_.Send();
-    FailureStop(status, where);
+    CheckIo(status, where);
+    return false;
   }
 
   CustomerFile& file_;

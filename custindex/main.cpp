@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
     }
     return RunCustindex();
   } catch (const std::bad_alloc&) {
-    FailureStop(io_status::kNoMemory, custindex_locations::kNoMemory);
+    FailureStop(Status::OfCode(status_code::kNoMemory), custindex_locations::kNoMemory);
   }
 }

@@ -7,12 +7,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   InputFile input(data, size);
   CustomerFile file;
-  Require(file.Open(input.path()) == 0);
+  Require(file.Open(input.path()).code() == 0);
   std::size_t whole = size / kCustomerRecordSize;
   CustomerRecord record;
   std::size_t read = 0;
   // Loading: the first read without an end test, then read while not at the end.
-  int status = file.ReadNext(record);
+  int status = file.ReadNext(record).code();
   while (status == 0) {
     const unsigned char* bytes = data + read * kCustomerRecordSize;
     std::size_t length = bytes[0] > 10 ? 10 : bytes[0];
@@ -21,18 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     Require(record.account == static_cast<std::int16_t>(bytes[11] | (bytes[12] << 8)));
     ++read;
     if (file.AtEnd()) break;
-    status = file.ReadNext(record);
+    status = file.ReadNext(record).code();
   }
   // Whole records read well; a partial one, or none at all, is code 100.
   Require(read == whole);
   Require((status == 100) == (size % kCustomerRecordSize != 0 || size == 0));
   // Listing: jumping back to any record reads it again.
   for (std::size_t n = whole; n-- > 0;) {
-    Require(file.SeekRecord(static_cast<std::int64_t>(n)) == 0);
-    Require(file.ReadNext(record) == 0);
+    Require(file.SeekRecord(static_cast<std::int64_t>(n)).code() == 0);
+    Require(file.ReadNext(record).code() == 0);
     Require(record.account ==
             static_cast<std::int16_t>(data[n * 13 + 11] | (data[n * 13 + 12] << 8)));
   }
-  Require(file.Close() == 0);
+  Require(file.Close().code() == 0);
   return 0;
 }

@@ -98,7 +98,7 @@ void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_wo
   for (const Str10& word : words) {
     bool fits = taken.count(std::string(word.view())) != 0 || taken.size() < most_words;
     if (batch == 0)
-      Require(tree.InsertWord(word) == (fits ? io_status::kOk : io_status::kNoMemory));
+      Require(tree.InsertWord(word).code() == (fits ? status_code::kOk : status_code::kNoMemory));
     if (!fits) {
       failed = true;
       if (batch == 0) continue;
@@ -108,11 +108,11 @@ void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_wo
     PlainInsert(plain, word);
   }
   if (batch != 0) {
-    int status = io_status::kOk;
-    for (std::size_t at = 0; at < words.size() && status == io_status::kOk; at += batch) {
+    Status status;
+    for (std::size_t at = 0; at < words.size() && status.ok(); at += batch) {
       status = tree.InsertWords(words.data() + at, std::min(batch, words.size() - at));
     }
-    Require(status == (failed ? io_status::kNoMemory : io_status::kOk));
+    Require(status.code() == (failed ? status_code::kNoMemory : status_code::kOk));
   }
   tree.Build();
   Require(Shape(tree) == Shape(plain.get()));
@@ -133,8 +133,9 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
         static_cast<std::int16_t>(data[at] | (data[at + 1] << 8)) % (spread * 64));
     CustomerRecord record;
     record.account = account;
-    Require(tree.InsertAccount(record, number) != InsertOutcome::kNoMemory);
     PlainInsert(plain, static_cast<int>(account));
+    if (tree.Holds(account)) continue;
+    Require(tree.InsertAccount(record, number).ok());
   }
   tree.Build();
   auto label = [](int account) { return std::to_string(account) + ","; };

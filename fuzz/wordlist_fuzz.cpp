@@ -32,10 +32,10 @@ std::vector<std::string> Reference(const unsigned char* data, std::size_t size) 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   InputFile input(data, size);
   WordListFile file;
-  Require(file.Open(input.path()) == 0);
+  Require(file.Open(input.path()).code() == 0);
   std::vector<std::string> words;
   Str10 word;
-  Require(file.ReadWordLine(word) == 0);
+  Require(file.ReadWordLine(word).code() == 0);
   words.emplace_back(word.view());
   // Batches straight from the buffer, as loading takes them, of a size the
   // input picks; 0 reads every line alone.
@@ -48,13 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
       continue;
     }
     bool at_end = false;
-    Require(file.AtEndOfWords(at_end) == 0);
+    Require(file.AtEndOfWords(at_end).code() == 0);
     if (at_end) break;
-    Require(file.ReadWordLine(word) == 0);
+    Require(file.ReadWordLine(word).code() == 0);
     Require(word.size() <= 10);
     words.emplace_back(word.view());
   }
-  Require(file.Close() == 0);
+  Require(file.Close().code() == 0);
   Require(words == Reference(data, size));
   return 0;
 }

@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
     }
     return RunWordfreq();
   } catch (const std::bad_alloc&) {
-    FailureStop(io_status::kNoMemory, wordfreq_locations::kNoMemory);
+    FailureStop(Status::OfCode(status_code::kNoMemory), wordfreq_locations::kNoMemory);
   }
 }

@@ -4,19 +4,19 @@
 
 #include "status.h"
 
-int WordCarries::Carry(const Str10& word, std::uint64_t carries) {
+Status WordCarries::Carry(const Str10& word, std::uint64_t carries) {
   for (auto& [carried, times] : carried_) {
     if (carried == word) {
       times += carries;
-      return io_status::kOk;
+      return Status();
     }
   }
   try {
     carried_.emplace_back(word, carries);
   } catch (const std::bad_alloc&) {
-    return io_status::kNoMemory;
+    return Status::OfCode(status_code::kNoMemory);
   }
-  return io_status::kOk;
+  return Status();
 }
 
 std::uint64_t WordCarries::CountOf(const WordNode& node) const {

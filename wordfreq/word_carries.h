@@ -13,19 +13,19 @@
 /// searched in full serves.
 class WordCarries {
  public:
-  /// Adds times to the node's count. Returns 0, or the no-memory code when
+  /// Adds times to the node's count. Returns ok, or the no-memory code when
   /// the count passes 32 bits and no memory is left to carry it.
-  int AddTo(WordNode& node, std::uint64_t times) {
+  Status AddTo(WordNode& node, std::uint64_t times) {
     std::uint64_t sum = node.count + times;
     node.count = static_cast<std::uint32_t>(sum);
-    return sum >> 32 == 0 ? io_status::kOk : Carry(node.word, sum >> 32);
+    return sum >> 32 == 0 ? Status() : Carry(node.word, sum >> 32);
   }
   /// The whole count of the node's word.
   std::uint64_t CountOf(const WordNode& node) const;
   void Clear() { carried_.clear(); }
 
  private:
-  int Carry(const Str10& word, std::uint64_t carries);
+  Status Carry(const Str10& word, std::uint64_t carries);
 
   std::list<std::pair<Str10, std::uint64_t>> carried_;
 };

@@ -43,21 +43,23 @@ void LoadWords(WordListFile& file, WordTree& root) {
   bool at_end = false;
   while (!at_end) {
     std::size_t filled = 0;
-    int read_status = io_status::kOk;
+    Status read_status;
     const FailurePlace* read_at = &at::kRead;
     while (filled < WordTree::kBatch) {
       if (std::size_t taken = file.ReadBufferedWords(batch + filled, WordTree::kBatch - filled)) {
         filled += taken;
         continue;
       }
-      if ((read_status = file.AtEndOfWords(at_end)) != io_status::kOk) read_at = &at::kEndTest;
-      if (read_status != io_status::kOk || at_end) break;
-      if ((read_status = file.ReadWordLine(batch[filled])) != io_status::kOk) break;
+      read_status = file.AtEndOfWords(at_end);
+      if (!read_status.ok()) read_at = &at::kEndTest;
+      if (!read_status.ok() || at_end) break;
+      read_status = file.ReadWordLine(batch[filled]);
+      if (!read_status.ok()) break;
       ++filled;
     }
     // The lines read before a failed read are counted before it is told:
     // one that could not be counted came first.
-    if (int status = root.InsertWords(batch, filled)) CheckIo(status, at::kNewNode);
+    CheckIo(root.InsertWords(batch, filled), at::kNewNode);
     CheckIo(read_status, *read_at);
   }
   root.Build();

@@ -44,39 +44,39 @@ WordListFile::~WordListFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-int WordListFile::Open(const char* path) {
+Status WordListFile::Open(const char* path) {
   int fd = RetryInterrupted([path] { return open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY); });
-  if (fd < 0) return StatusOfFailedCall(errno);
+  if (fd < 0) return Status::OfFailedCall(errno);
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
     close(fd);
-    return StatusOfFailedCall(error);
+    return Status::OfFailedCall(error);
   }
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   fd_ = fd;
   next_ = filled_ = marked_ = 0;
   at_file_end_ = false;
-  return io_status::kOk;
+  return Status();
 }
 
-int WordListFile::Refill(int& byte) {
+Status WordListFile::Refill(int& byte) {
   byte = kEndOfData;
   next_ = filled_ = marked_ = 0;
-  if (at_file_end_) return io_status::kOk;
+  if (at_file_end_) return Status();
   // A load that never ends (a list that is endless, or huge) still ends
   // at once on Ctrl-Break.
   ActOnPendingBreak();
   ssize_t n = RetryInterrupted([this] { return read(fd_, buffer_, kBufferSize); });
-  if (n < 0) return StatusOfFailedCall(errno);
+  if (n < 0) return Status::OfFailedCall(errno);
   if (n == 0) {
     at_file_end_ = true;
-    return io_status::kOk;
+    return Status();
   }
   filled_ = static_cast<std::size_t>(n);
   MarkLineEnds();
   byte = buffer_[0];
-  return io_status::kOk;
+  return Status();
 }
 
 void WordListFile::MarkLineEnds() {
@@ -92,11 +92,11 @@ void WordListFile::MarkLineEnds() {
   if (marked_ % 64 != 0) line_ends_[blocks - 1] &= (std::uint64_t{1} << (marked_ % 64)) - 1;
 }
 
-int WordListFile::ReadWordLine(Str10& word) {
+Status WordListFile::ReadWordLine(Str10& word) {
   word = Str10();
   int byte;
   for (;;) {
-    if (int status = Peek(byte)) return status;
+    if (Status status = Peek(byte); !status.ok()) return status;
     if (byte == kCarriageReturn || byte == kEndOfData) break;
     ++next_;
     if (word.Append(static_cast<unsigned char>(byte))) break;
@@ -132,23 +132,23 @@ std::size_t WordListFile::ReadBufferedWords(Str10* words, std::size_t most) {
   return taken;
 }
 
-int WordListFile::SkipRestOfLine() {
+Status WordListFile::SkipRestOfLine() {
   // A long line is skipped a buffer at a time, searching for the bytes
   // that end it.
   int byte;
   for (;;) {
-    if (int status = Peek(byte)) return status;
+    if (Status status = Peek(byte); !status.ok()) return status;
     if (byte == kEndOfData) break;
     if (byte != kCarriageReturn) {
       next_ = LineEndOrDataEnd();
       continue;
     }
     ++next_;
-    if (int status = Peek(byte)) return status;
+    if (Status status = Peek(byte); !status.ok()) return status;
     if (byte == kLineFeed) ++next_;
     break;
   }
-  return io_status::kOk;
+  return Status();
 }
 
 std::size_t WordListFile::LineEndOrDataEnd() const {
@@ -164,16 +164,16 @@ std::size_t WordListFile::LineEndOrDataEnd() const {
   return next_ + until;
 }
 
-int WordListFile::AtEndOfWords(bool& at_end) {
+Status WordListFile::AtEndOfWords(bool& at_end) {
   int byte;
-  int status = Peek(byte);
+  Status status = Peek(byte);
   at_end = byte == kEndOfData;
   return status;
 }
 
-int WordListFile::Close() {
+Status WordListFile::Close() {
   int fd = fd_;
   fd_ = -1;
-  if (int error = CloseFile(fd)) return StatusOfFailedCall(error);
-  return io_status::kOk;
+  if (int error = CloseFile(fd)) return Status::OfFailedCall(error);
+  return Status();
 }

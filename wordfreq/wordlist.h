@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "status.h"
 #include "str10.h"
 
 /// The word list WORDS.DAT, read as a stream of bytes: a line ends at CR
@@ -10,7 +11,7 @@
 /// of the file ends the data, and every other byte, an LF on its own
 /// included, is a character. The word of a line is its first 10 characters.
 ///
-/// Every operation returns a status for CheckIo: 0, or a failure code.
+/// Every operation returns a status for CheckIo.
 class WordListFile {
  public:
   WordListFile() = default;
@@ -19,9 +20,9 @@ class WordListFile {
   ~WordListFile();
 
   /// Opens the file read-only. A directory in its place is refused.
-  int Open(const char* path);
+  Status Open(const char* path);
   /// Reads one line's word and skips the rest of the line.
-  int ReadWordLine(Str10& word);
+  Status ReadWordLine(Str10& word);
   /// Reads the words of up to `most` lines that lie whole in the buffer,
   /// with their line ends, and returns how many: what as many ReadWordLine
   /// calls would give, without a call a line. Reads nothing from the file,
@@ -29,8 +30,8 @@ class WordListFile {
   /// (or the data ends in it), which AtEndOfWords and ReadWordLine then take.
   std::size_t ReadBufferedWords(Str10* words, std::size_t most);
   /// at_end: no byte remains or the next byte is 26. Consumes nothing.
-  int AtEndOfWords(bool& at_end);
-  int Close();
+  Status AtEndOfWords(bool& at_end);
+  Status Close();
 
   /// How much of the file one read takes.
   static constexpr std::size_t kBufferSize = 128 * 1024;
@@ -39,18 +40,18 @@ class WordListFile {
   static constexpr int kEndOfData = 26;
 
   // The next byte, kEndOfData when none remains.
-  int Peek(int& byte) {
+  Status Peek(int& byte) {
     if (next_ < filled_) {
       byte = buffer_[next_];
-      return 0;
+      return Status();
     }
     return Refill(byte);
   }
-  int Refill(int& byte);
+  Status Refill(int& byte);
   // Notes where the fill's CRs lie, up to its first end-of-data byte.
   void MarkLineEnds();
   // Skips what is left of the line, its line end included.
-  int SkipRestOfLine();
+  Status SkipRestOfLine();
   // Where in the buffer the next CR or 26 is; its end when there is none.
   std::size_t LineEndOrDataEnd() const;
 

@@ -18,10 +18,10 @@ std::vector<std::string> ReadAll(std::string_view bytes, std::size_t batch = 0) 
   ScopedTempDir dir;
   auto path = dir.Write("WORDS.DAT", bytes);
   WordListFile file;
-  EXPECT_EQ(file.Open(path.c_str()), 0);
+  EXPECT_EQ(file.Open(path.c_str()).code(), 0);
   std::vector<std::string> words;
   Str10 word;
-  EXPECT_EQ(file.ReadWordLine(word), 0);
+  EXPECT_EQ(file.ReadWordLine(word).code(), 0);
   words.emplace_back(word.view());
   std::vector<Str10> taken(batch);
   for (;;) {
@@ -30,12 +30,12 @@ std::vector<std::string> ReadAll(std::string_view bytes, std::size_t batch = 0) 
       continue;
     }
     bool at_end = false;
-    EXPECT_EQ(file.AtEndOfWords(at_end), 0);
+    EXPECT_EQ(file.AtEndOfWords(at_end).code(), 0);
     if (at_end) break;
-    EXPECT_EQ(file.ReadWordLine(word), 0);
+    EXPECT_EQ(file.ReadWordLine(word).code(), 0);
     words.emplace_back(word.view());
   }
-  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(file.Close().code(), 0);
   return words;
 }
 
@@ -135,15 +135,15 @@ TEST(WordListTest, BatchesReadWhatSingleLinesRead) {
 TEST(WordListTest, OpenFailures) {
   ScopedTempDir dir;
   WordListFile file;
-  EXPECT_EQ(file.Open((dir.path() / "WORDS.DAT").c_str()), 2);
-  EXPECT_EQ(file.Open((dir.path() / "missing" / "WORDS.DAT").c_str()), 2);
+  EXPECT_EQ(file.Open((dir.path() / "WORDS.DAT").c_str()).code(), 2);
+  EXPECT_EQ(file.Open((dir.path() / "missing" / "WORDS.DAT").c_str()).code(), 2);
   dir.Write("plain", "x");
-  EXPECT_EQ(file.Open((dir.path() / "plain" / "WORDS.DAT").c_str()), 3);
-  EXPECT_EQ(file.Open(dir.path().c_str()), 5);  // a directory in place of the file
+  EXPECT_EQ(file.Open((dir.path() / "plain" / "WORDS.DAT").c_str()).code(), 3);
+  EXPECT_EQ(file.Open(dir.path().c_str()).code(), 5);  // a directory in place of the file
   auto read_only = dir.Write("WORDS.DAT", "w\r\n");
   std::filesystem::permissions(read_only, std::filesystem::perms::owner_read);
-  EXPECT_EQ(file.Open(read_only.c_str()), 0);  // a read-only list opens normally
-  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(file.Open(read_only.c_str()).code(), 0);  // a read-only list opens normally
+  EXPECT_EQ(file.Close().code(), 0);
 }
 
 }  // namespace

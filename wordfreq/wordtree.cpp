@@ -10,25 +10,25 @@ bool WordTree::Reserve(std::size_t nodes) {
   return counting_ == Counting::kAscending || index_.Reserve(nodes, nodes_.data());
 }
 
-int WordTree::InsertWord(const Str10& word, std::uint64_t times) {
+Status WordTree::InsertWord(const Str10& word, std::uint64_t times) {
   // A run of one word, as sorted lists have, costs a comparison a line.
   if (latest_ != kNoNode && nodes_[latest_].word == word) return AddTimes(latest_, times);
   if (counting_ == Counting::kAscending) return CountAscending(word, times);
   std::uint64_t hash = word.Hash();
   if (!Reserve(nodes_.size() + 1) && index_.Find(word, hash, nodes_.data()) == kNoNode) {
-    return io_status::kNoMemory;
+    return Status::OfCode(status_code::kNoMemory);
   }
   return CountIndexed(word, hash, times);
 }
 
-int WordTree::InsertWords(const Str10* words, std::size_t count) {
+Status WordTree::InsertWords(const Str10* words, std::size_t count) {
   // Room for a node for every word, should they all be new; without it,
   // word by word, so that only a new word beyond the room fails.
   if (!Reserve(nodes_.size() + count)) return InsertOneByOne(words, count);
   if (counting_ == Counting::kAscending) {
-    int status = io_status::kOk;
+    Status status;
     std::size_t taken = TakeAscending(words, count, status);
-    if (status != io_status::kOk || taken == count) return status;
+    if (!status.ok() || taken == count) return status;
     words += taken;
     count -= taken;
     if (!StartIndexing() || !Reserve(nodes_.size() + count)) return InsertOneByOne(words, count);
@@ -36,16 +36,20 @@ int WordTree::InsertWords(const Str10* words, std::size_t count) {
   return CountIndexedBatch(words, count);
 }
 
-int WordTree::InsertOneByOne(const Str10* words, std::size_t count) {
+Status WordTree::InsertOneByOne(const Str10* words, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    if (int status = InsertWord(words[i])) return status;
+    if (Status status = InsertWord(words[i]); !status.ok()) return status;
   }
-  return io_status::kOk;
+  return Status();
 }
 
-int WordTree::CountAscending(const Str10& word, std::uint64_t times) {
+Status WordTree::CountAscending(const Str10& word, std::uint64_t times) {
   if (nodes_.size() == 0 || nodes_[LastNode()].word < word) {
-    return Reserve(nodes_.size() + 1) ? MakeNode(word, 0, times) : io_status::kNoMemory;
+    std::uint32_t made;
+    if (!Reserve(nodes_.size() + 1) || !MakeNode(word, made)) {
+      return Status::OfCode(status_code::kNoMemory);
+    }
+    return AddTimes(made, times);
   }
   if (StartIndexing()) return InsertWord(word, times);
   // No memory for the index: a word met before never fails all the same.
@@ -53,15 +57,14 @@ int WordTree::CountAscending(const Str10& word, std::uint64_t times) {
   const WordNode* end = nodes + nodes_.size();
   const WordNode* found = std::lower_bound(
       nodes, end, word, [](const WordNode& node, const Str10& w) { return node.word < w; });
-  if (found == end || !(found->word == word)) return io_status::kNoMemory;
+  if (found == end || !(found->word == word)) return Status::OfCode(status_code::kNoMemory);
   latest_ = static_cast<std::uint32_t>(found - nodes);
   return AddTimes(latest_, times);
 }
 
-std::size_t WordTree::TakeAscending(const Str10* words, std::size_t count, int& status) {
+std::size_t WordTree::TakeAscending(const Str10* words, std::size_t count, Status& status) {
   std::size_t i = 0;
-  if (nodes_.size() == 0 && count > 0)
-    MakeNode(words[i++], 0, 1);  // a count of one carries nothing
+  if (nodes_.size() == 0 && count > 0) CountNew(words[i++]);
   while (i < count) {
     std::uint32_t last = LastNode();
     const Str10& greatest = nodes_[last].word;
@@ -72,11 +75,11 @@ std::size_t WordTree::TakeAscending(const Str10* words, std::size_t count, int& 
       latest_ = last;
       status = AddTimes(last, run_end - i);
       i = run_end;
-      if (status != io_status::kOk) return i;
+      if (!status.ok()) return i;
       continue;
     }
     if (words[i] < greatest) return i;
-    MakeNode(words[i++], 0, 1);
+    CountNew(words[i++]);
   }
   return count;
 }
@@ -87,7 +90,7 @@ bool WordTree::StartIndexing() {
   return true;
 }
 
-int WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
+Status WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
   // A run of one word becomes one entry. Each entry's slot is fetched as it
   // is made, each one's first candidate node once all slots are on their way.
   std::uint64_t hashes[kBatch];
@@ -109,24 +112,34 @@ int WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
     if (candidate != kNoNode) __builtin_prefetch(&nodes_[candidate]);
   }
   for (std::size_t e = 0; e < entries; ++e) {
-    if (int status = CountIndexed(words[firsts[e]], hashes[e], times[e])) return status;
+    Status status = CountIndexed(words[firsts[e]], hashes[e], times[e]);
+    if (!status.ok()) return status;
   }
-  return io_status::kOk;
+  return Status();
 }
 
-int WordTree::CountIndexed(const Str10& word, std::uint64_t hash, std::uint64_t times) {
+Status WordTree::CountIndexed(const Str10& word, std::uint64_t hash, std::uint64_t times) {
   std::uint32_t known = index_.Find(word, hash, nodes_.data());
-  if (known == kNoNode) return MakeNode(word, hash, times);
-  latest_ = known;
-  return AddTimes(known, times);
+  if (known != kNoNode) {
+    latest_ = known;
+    return AddTimes(known, times);
+  }
+  std::uint32_t made;
+  if (!MakeNode(word, made)) return Status::OfCode(status_code::kNoMemory);
+  index_.Add(made, hash);
+  return AddTimes(made, times);
 }
 
-int WordTree::MakeNode(const Str10& word, std::uint64_t hash, std::uint64_t times) {
-  std::uint32_t made = nodes_.Allocate();
+bool WordTree::MakeNode(const Str10& word, std::uint32_t& made) {
+  if (!nodes_.Allocate(made)) return false;
   nodes_[made] = WordNode{word, 0, kNoNode, kNoNode};
-  if (counting_ == Counting::kIndexed) index_.Add(made, hash);
   latest_ = made;
-  return AddTimes(made, times);
+  return true;
+}
+
+void WordTree::CountNew(const Str10& word) {
+  std::uint32_t made;
+  if (MakeNode(word, made)) nodes_[made].count = 1;  // a count of one carries nothing
 }
 
 void WordTree::Build() {

@@ -58,13 +58,13 @@ class WordTree {
   /// made for it; a word already met never fails. (The one exception: a
   /// count passing 2^32 takes a little memory of its own, and when that is
   /// not to be had, the insert that passes it fails with the no-memory code.)
-  int InsertWord(const Str10& word, std::uint64_t times = 1);
+  Status InsertWord(const Str10& word, std::uint64_t times = 1);
 
   /// The most words InsertWords takes at once.
   static constexpr std::size_t kBatch = 64;
   /// Counts each of count words (at most kBatch) once, in order: the same
   /// as an InsertWord for each, stopping at the first that fails.
-  int InsertWords(const Str10* words, std::size_t count);
+  Status InsertWords(const Str10* words, std::size_t count);
 
   /// Orders and links the tree; after it the walk sees every word. Asks
   /// for no memory: what it needs was had while the words were counted.
@@ -96,20 +96,24 @@ class WordTree {
   // Ascending: a word after the greatest, the last node, is new. One
   // before it ends the ascending order, or, with no memory for the index,
   // is looked up among the nodes, which lie in order still.
-  int CountAscending(const Str10& word, std::uint64_t times);
+  Status CountAscending(const Str10& word, std::uint64_t times);
   // Ascending, with room for a node for each word: counts words for as
   // long as the order holds; returns how many it took.
-  std::size_t TakeAscending(const Str10* words, std::size_t count, int& status);
+  std::size_t TakeAscending(const Str10* words, std::size_t count, Status& status);
   // Indexes every node; false when no memory is left for it.
   bool StartIndexing();
   // Indexed: counts a word whose new node, if it needs one, has room already.
-  int CountIndexed(const Str10& word, std::uint64_t hash, std::uint64_t times);
-  int CountIndexedBatch(const Str10* words, std::size_t count);
-  int InsertOneByOne(const Str10* words, std::size_t count);
-  // A new node for a word not met before.
-  int MakeNode(const Str10& word, std::uint64_t hash, std::uint64_t times);
+  Status CountIndexed(const Str10& word, std::uint64_t hash, std::uint64_t times);
+  Status CountIndexedBatch(const Str10* words, std::size_t count);
+  Status InsertOneByOne(const Str10* words, std::size_t count);
+  // A new node with no count yet for a word not met before, which becomes
+  // the latest; false when no memory is left for it. Indexing it is the
+  // caller's.
+  bool MakeNode(const Str10& word, std::uint32_t& made);
+  // Ascending, in room made already: a new word counted once.
+  void CountNew(const Str10& word);
   // Adds to a node's count; fails only when a carry beyond 32 bits finds no memory.
-  int AddTimes(std::uint32_t node, std::uint64_t times) {
+  Status AddTimes(std::uint32_t node, std::uint64_t times) {
     return carries_.AddTo(nodes_[node], times);
   }
   std::uint32_t LastNode() const { return static_cast<std::uint32_t>(nodes_.size() - 1); }

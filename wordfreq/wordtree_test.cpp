@@ -63,13 +63,14 @@ Words InOrder(WordTree& tree) {
 int InsertAll(WordTree& tree, const std::vector<std::string>& words, std::size_t batch) {
   if (batch == 0) {
     for (const std::string& w : words) {
-      if (int status = tree.InsertWord(Str10(w))) return status;
+      if (int status = tree.InsertWord(Str10(w)).code()) return status;
     }
     return 0;
   }
   std::vector<Str10> texts(words.begin(), words.end());
   for (std::size_t at = 0; at < texts.size(); at += batch) {
-    if (int status = tree.InsertWords(texts.data() + at, std::min(batch, texts.size() - at))) {
+    if (int status =
+            tree.InsertWords(texts.data() + at, std::min(batch, texts.size() - at)).code()) {
       return status;
     }
   }
@@ -205,7 +206,7 @@ TEST(WordTreeTest, ANewWordWithoutRoomFailsAloneAndTheWordsBeforeItStay) {
     std::vector<int> statuses;
     Words walk;
   };
-  const int kFull = io_status::kNoMemory;
+  const int kFull = status_code::kNoMemory;
   const Case kCases[] = {
       {"no room at all", 0, {"a", "a"}, {kFull, kFull}, {}},
       {"room for one", 1, {"a", "b", "a", "a"}, {0, kFull, 0, 0}, {{"a", 3}}},
@@ -220,7 +221,7 @@ TEST(WordTreeTest, ANewWordWithoutRoomFailsAloneAndTheWordsBeforeItStay) {
     SCOPED_TRACE(c.name);
     WordTree tree(c.most_words);
     std::vector<int> statuses;
-    for (const std::string& w : c.inserted) statuses.push_back(tree.InsertWord(Str10(w)));
+    for (const std::string& w : c.inserted) statuses.push_back(tree.InsertWord(Str10(w)).code());
     EXPECT_EQ(statuses, c.statuses);
     EXPECT_EQ(InOrder(tree), c.walk);
   }
@@ -238,7 +239,7 @@ TEST(WordTreeTest, RoomRunningOutKeepsTheTreeOfThePlainDescent) {
       std::set<std::string> met;
       for (const std::string& w : order) {
         bool fits = met.count(w) != 0 || met.size() < most_words;
-        ASSERT_EQ(tree.InsertWord(Str10(w)), fits ? 0 : io_status::kNoMemory) << w;
+        ASSERT_EQ(tree.InsertWord(Str10(w)).code(), fits ? 0 : status_code::kNoMemory) << w;
         if (!fits) continue;
         met.insert(w);
         PlainInsert(plain, Str10(w));
@@ -269,7 +270,7 @@ TEST(WordTreeTest, RoomRunningOutInABatchStopsAtTheWordWithoutRoom) {
           PlainInsert(plain, Str10(w));
         }
         WordTree tree(most_words);
-        ASSERT_EQ(InsertAll(tree, order, batch), fails ? io_status::kNoMemory : 0);
+        ASSERT_EQ(InsertAll(tree, order, batch), fails ? status_code::kNoMemory : 0);
         tree.Build();
         EXPECT_EQ(Shape(tree), Shape(plain.get()));
       }
@@ -286,7 +287,7 @@ TEST(WordTreeTest, DeepChainsInsertAndWalk) {
     for (int i = 0; i < kWords; ++i) {
       char word[11];
       std::snprintf(word, sizeof word, "w%07d", descending ? kWords - i : i);
-      ASSERT_EQ(tree.InsertWord(Str10(word)), 0);
+      ASSERT_EQ(tree.InsertWord(Str10(word)).code(), 0);
     }
     std::vector<std::pair<std::string, long>> walk = InOrder(tree);
     ASSERT_EQ(walk.size(), static_cast<std::size_t>(kWords));
@@ -302,18 +303,18 @@ TEST(WordTreeTest, DeepChainsInsertAndWalk) {
 
 TEST(WordTreeTest, CountsBeyondSixteenBits) {
   WordTree tree;
-  for (int i = 0; i < 40000; ++i) ASSERT_EQ(tree.InsertWord(Str10("same")), 0);
+  for (int i = 0; i < 40000; ++i) ASSERT_EQ(tree.InsertWord(Str10("same")).code(), 0);
   EXPECT_EQ(InOrder(tree), (std::vector<std::pair<std::string, long>>{{"same", 40000}}));
 }
 
 TEST(WordTreeTest, CountsBeyondThirtyTwoBits) {
   const std::uint64_t kTwo32 = std::uint64_t{1} << 32;
   WordTree tree;
-  ASSERT_EQ(tree.InsertWord(Str10("many"), kTwo32 - 1), 0);
-  ASSERT_EQ(tree.InsertWord(Str10("other")), 0);
-  ASSERT_EQ(tree.InsertWord(Str10("many"), 3), 0);               // carries once
-  ASSERT_EQ(tree.InsertWord(Str10("huge"), 5 * kTwo32 + 7), 0);  // new node beyond 32 bits
-  ASSERT_EQ(tree.InsertWord(Str10("many"), kTwo32), 0);
+  ASSERT_EQ(tree.InsertWord(Str10("many"), kTwo32 - 1).code(), 0);
+  ASSERT_EQ(tree.InsertWord(Str10("other")).code(), 0);
+  ASSERT_EQ(tree.InsertWord(Str10("many"), 3).code(), 0);               // carries once
+  ASSERT_EQ(tree.InsertWord(Str10("huge"), 5 * kTwo32 + 7).code(), 0);  // new node beyond 32 bits
+  ASSERT_EQ(tree.InsertWord(Str10("many"), kTwo32).code(), 0);
   EXPECT_EQ(InOrder(tree),
             (std::vector<std::pair<std::string, long>>{{"huge", static_cast<long>(5 * kTwo32 + 7)},
                                                        {"many", static_cast<long>(2 * kTwo32 + 2)},
@@ -321,21 +322,21 @@ TEST(WordTreeTest, CountsBeyondThirtyTwoBits) {
 
   // A run in a batch of an ascending list is counted at once, and carries.
   WordTree ascending;
-  ASSERT_EQ(ascending.InsertWord(Str10("a"), kTwo32 - 1), 0);
+  ASSERT_EQ(ascending.InsertWord(Str10("a"), kTwo32 - 1).code(), 0);
   const Str10 run[] = {Str10("a"), Str10("a"), Str10("b"), Str10("b")};
-  ASSERT_EQ(ascending.InsertWords(run, 4), 0);
+  ASSERT_EQ(ascending.InsertWords(run, 4).code(), 0);
   EXPECT_EQ(InOrder(ascending), (std::vector<std::pair<std::string, long>>{
                                     {"a", static_cast<long>(kTwo32 + 1)}, {"b", 2}}));
 }
 
 TEST(WordTreeTest, ClearStartsANewTree) {
   WordTree tree;
-  ASSERT_EQ(tree.InsertWord(Str10("old")), 0);
+  ASSERT_EQ(tree.InsertWord(Str10("old")).code(), 0);
   tree.Build();
   tree.Clear();
   EXPECT_EQ(tree.root(), kNoNode);
-  ASSERT_EQ(tree.InsertWord(Str10("new")), 0);
-  ASSERT_EQ(tree.InsertWord(Str10("old")), 0);
+  ASSERT_EQ(tree.InsertWord(Str10("new")).code(), 0);
+  ASSERT_EQ(tree.InsertWord(Str10("old")).code(), 0);
   EXPECT_EQ(InOrder(tree), (std::vector<std::pair<std::string, long>>{{"new", 1}, {"old", 1}}));
 }
 
