@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -39,8 +38,6 @@ inline constexpr FailureCodes kRead{{status_code::kDeviceFailure}, true};
 inline constexpr FailureCodes kRecordRead{{status_code::kShortRead, status_code::kDeviceFailure},
                                           true};
 inline constexpr FailureCodes kClose{{status_code::kDeviceFailure}, true};
-// A move to a record before the first, which no listing asks for.
-inline constexpr FailureCodes kSeek{{EINVAL}, false};
 inline constexpr FailureCodes kNoMemory{{status_code::kNoMemory}, false};
 inline constexpr FailureCodes kNoStack{{status_code::kNoStack}, false};
 }  // namespace failure_codes

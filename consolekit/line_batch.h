@@ -44,9 +44,6 @@ class LineBatch {
   void Used(std::size_t n) { size_ += n; }
 
   bool full() const { return size_ >= kBatchBytes; }
-  std::size_t size() const { return size_; }
-  /// Forgets everything after the first size bytes.
-  void Truncate(std::size_t size) { size_ = size; }
 
   /// Writes the batch to the console and starts a new one.
   void Send() {

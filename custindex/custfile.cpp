@@ -54,17 +54,15 @@ Status CustomerFile::Open(const char* path) {
   block_size_ = 0;
   DropKept();
   // Taken before the first read: any change after it shows in a later stamp.
-  if (!TakeStamp(stamp_)) stamp_ = Stamp{};
+  stamp_ = ReadStamp();
   return Status();
 }
 
 Status CustomerFile::ReadNext(CustomerRecord& record) {
   unsigned char bytes[kCustomerRecordSize];
   // Most records lie whole inside a kept block.
-  auto number = static_cast<std::size_t>(position_ / static_cast<std::int64_t>(kBlock));
-  auto offset = static_cast<std::size_t>(position_ % static_cast<std::int64_t>(kBlock));
-  if (number < kept_.size() && kept_[number] &&
-      offset + kCustomerRecordSize <= kept_size_[number]) {
+  auto [number, offset] = PlaceOf(position_);
+  if (IsKept(number) && offset + kCustomerRecordSize <= kept_size_[number]) {
     DecodeCustomerRecord(kept_[number].get() + offset, record);
     position_ += static_cast<std::int64_t>(kCustomerRecordSize);
     return Status();
@@ -105,9 +103,8 @@ Status CustomerFile::ReadNext(CustomerRecord& record) {
 
 std::size_t CustomerFile::FromKept(std::int64_t at, unsigned char* out, std::size_t want,
                                    Status& status) {
-  auto number = static_cast<std::size_t>(at / static_cast<std::int64_t>(kBlock));
-  auto offset = static_cast<std::size_t>(at % static_cast<std::int64_t>(kBlock));
-  bool have = number < kept_.size() && kept_[number];
+  auto [number, offset] = PlaceOf(at);
+  bool have = IsKept(number);
   if (!have || offset >= kept_size_[number]) {
     if (!have) {
       if (kept_count_ >= kMostKeptBlocks) return 0;
@@ -147,27 +144,35 @@ bool CustomerFile::AtEnd() {
   return position_ >= known_size_;
 }
 
-Status CustomerFile::SeekRecord(std::int64_t n) {
-  if (n < 0) return Status::OfFailedCall(EINVAL);
-  position_ = n * static_cast<std::int64_t>(kCustomerRecordSize);
+Status CustomerFile::ReadRecords(const std::int64_t* numbers, std::size_t count,
+                                 CustomerRecord* records, std::size_t& read) {
+  DropKeptIfChanged();
+  for (read = 0; read < count; ++read) {
+    position_ = numbers[read] * static_cast<std::int64_t>(kCustomerRecordSize);
+    Status status = ReadNext(records[read]);
+    if (!status.ok()) return status;
+  }
   return Status();
 }
 
-bool CustomerFile::TakeStamp(Stamp& stamp) const {
-  struct stat info {};
-  if (fstat(fd_, &info) != 0) return false;
-  auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-  stamp = {info.st_size, ns(info.st_mtim), ns(info.st_ctim)};
-  return true;
+CustomerFile::BlockPlace CustomerFile::PlaceOf(std::int64_t at) {
+  return {static_cast<std::size_t>(at / static_cast<std::int64_t>(kBlock)),
+          static_cast<std::size_t>(at % static_cast<std::int64_t>(kBlock))};
 }
 
-bool CustomerFile::Unchanged() {
-  Stamp now;
-  if (TakeStamp(now) && now == stamp_) return true;
+CustomerFile::Stamp CustomerFile::ReadStamp() const {
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) return Stamp{};
+  auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return {info.st_size, ns(info.st_mtim), ns(info.st_ctim)};
+}
+
+void CustomerFile::DropKeptIfChanged() {
+  Stamp now = ReadStamp();
+  if (now.size >= 0 && now == stamp_) return;
   DropKept();
   block_size_ = 0;
   stamp_ = now;
-  return false;
 }
 
 void CustomerFile::DropKept() {

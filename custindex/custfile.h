@@ -13,11 +13,14 @@
 ///
 /// Reads go through blocks of the file kept in memory: each block is read
 /// once per opening (the loading reads them all in turn), so that the names
-/// of the listing, in any order, cost no further system call. Unchanged
-/// tells whether the file is still as those blocks were read; when it is
-/// not, they are dropped and read afresh. Past a bound on memory, blocks
-/// are no longer kept and a read goes through one block: large while
-/// reading on, small after a jump. All is dropped when the file is closed.
+/// of the listing, in any order, cost no further system call. Whether the
+/// kept blocks are still the file's is the file's own business: each
+/// ReadRecords first compares the file's size and change times with those
+/// it had when the blocks were read, and when they differ, drops them, so
+/// that the records come from the file as it is then. Past a bound on
+/// memory, blocks are no longer kept and a read goes through one block:
+/// large while reading on, small after a jump. All is dropped when the
+/// file is closed.
 class CustomerFile {
  public:
   CustomerFile() = default;
@@ -35,12 +38,13 @@ class CustomerFile {
   /// True when the position is at or beyond the file's size; false when the
   /// size cannot be had.
   bool AtEnd();
-  /// Moves to record n.
-  Status SeekRecord(std::int64_t n);
-  /// True when the file's size and change times are those it had when the
-  /// kept blocks were read. Otherwise (or when they cannot be had) drops
-  /// every kept block, so that what is read next comes from the file.
-  bool Unchanged();
+  /// Reads the records numbered numbers[0] to numbers[count - 1] (none
+  /// negative) into records, in that order, as ReadNext would after moving
+  /// to each, and stops at the first that fails; read is how many were
+  /// read. First drops the kept blocks when the file is no longer as they
+  /// were read (or its size and times cannot be had).
+  Status ReadRecords(const std::int64_t* numbers, std::size_t count, CustomerRecord* records,
+                     std::size_t& read);
   Status Close();
 
  private:
@@ -54,8 +58,19 @@ class CustomerFile {
     std::int64_t changed_ns = 0;
     friend bool operator==(const Stamp&, const Stamp&) = default;
   };
-  bool TakeStamp(Stamp& stamp) const;
+  // The file's size and times now; a size of -1 when they cannot be had.
+  Stamp ReadStamp() const;
+  // Drops the kept blocks, and the one block, when the file's stamp is no
+  // longer the one taken when they were read, and takes the new one.
+  void DropKeptIfChanged();
   void DropKept();
+  // The kept block of offset at, and at's place in it.
+  struct BlockPlace {
+    std::size_t number;
+    std::size_t offset;
+  };
+  static BlockPlace PlaceOf(std::int64_t at);
+  bool IsKept(std::size_t number) const { return number < kept_.size() && kept_[number]; }
   // Copies what the kept block holds at offset at, up to want bytes,
   // reading and keeping that block first while the bound allows. Returns
   // the bytes copied; 0 with status 0 when the block is not kept, 0 with

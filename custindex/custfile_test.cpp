@@ -44,6 +44,12 @@ TEST(CustomerRecordTest, Decoding) {
   }
 }
 
+// Reads record n as the listing asks for its records.
+Status ReadAt(CustomerFile& file, std::int64_t n, CustomerRecord& record) {
+  std::size_t read = 0;
+  return file.ReadRecords(&n, 1, &record, read);
+}
+
 struct FileFixture {
   explicit FileFixture(std::string_view bytes) { path = dir.Write("CUST.DAT", bytes); }
   ScopedTempDir dir;
@@ -62,8 +68,7 @@ TEST(CustomerFileTest, ReadsRecordsToTheEnd) {
     read.emplace_back(record.name.view(), record.account);
   } while (!f.file.AtEnd());
   EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"A", 10}, {"BB", -20}, {"CCC", 30}}));
-  ASSERT_EQ(f.file.SeekRecord(1).code(), 0);
-  ASSERT_EQ(f.file.ReadNext(record).code(), 0);
+  ASSERT_EQ(ReadAt(f.file, 1, record).code(), 0);
   EXPECT_EQ(record.name.view(), "BB");
   EXPECT_FALSE(f.file.AtEnd());
   EXPECT_EQ(f.file.Close().code(), 0);
@@ -110,8 +115,7 @@ TEST(CustomerFileTest, RecordsAcrossBlocksAndJumps) {
   }
   EXPECT_TRUE(f.file.AtEnd());
   for (int i : {0, 19999, 5041, 5042, 5040, 17, 12345}) {
-    ASSERT_EQ(f.file.SeekRecord(i).code(), 0);
-    ASSERT_EQ(f.file.ReadNext(record).code(), 0);
+    ASSERT_EQ(ReadAt(f.file, i, record).code(), 0);
     EXPECT_EQ(record.name.view(), std::to_string(10000 + i));
   }
 }
@@ -132,8 +136,7 @@ TEST(CustomerFileTest, FilesLargerThanTheBlocksKept) {
   }
   EXPECT_TRUE(f.file.AtEnd());
   for (int i : {kRecords - 1, 0, 1300000, 5041, kRecords / 2, 1290555, 17}) {
-    ASSERT_EQ(f.file.SeekRecord(i).code(), 0);
-    ASSERT_EQ(f.file.ReadNext(record).code(), 0);
+    ASSERT_EQ(ReadAt(f.file, i, record).code(), 0);
     EXPECT_EQ(record.name.view(), std::to_string(1000000 + i));
   }
   EXPECT_EQ(f.file.ReadNext(record).code(), 0);  // record 18, next to the last one read
@@ -177,19 +180,20 @@ TEST(CustomerFileTest, LooksAtAPendingBreakBeforeEveryRead) {
   ASSERT_GE(first, 0) << "no read count in /proc/self/io";
   int position = 0;
   for (int record_number : order) {
-    if (record_number != position) {
-      ASSERT_EQ(f.file.SeekRecord(record_number).code(), 0);
-    }
+    // On from the last record, as the loading reads; elsewhere, as the listing asks.
+    auto read = [&, jump = record_number != position](CustomerRecord& record) {
+      return jump ? ReadAt(f.file, record_number, record) : f.file.ReadNext(record);
+    };
     position = record_number + 1;
     CustomerRecord record;
     BreakHook::pending = true;
     int status = -1;
     try {
-      status = f.file.ReadNext(record).code();
+      status = read(record).code();
     } catch (const BreakActedOn&) {
       ++acted;
       long before = ReadCallsSoFar();
-      status = f.file.ReadNext(record).code();
+      status = read(record).code();
       reads_after_acting += ReadCallsSoFar() - before - 1;
     }
     ASSERT_EQ(status, 0) << "record " << record_number;
@@ -216,7 +220,12 @@ TEST(CustomerFileTest, NamesComeFromTheFileAsItIsOnceItChanged) {
     CustomerRecord record;
     do ASSERT_EQ(f.file.ReadNext(record).code(), 0);
     while (!f.file.AtEnd());
-    EXPECT_TRUE(f.file.Unchanged());
+    // While the file is as it was read, names come from the blocks kept.
+    long before = ReadCallsSoFar();
+    ASSERT_GE(before, 0) << "no read count in /proc/self/io";
+    ASSERT_EQ(ReadAt(f.file, 7000, record).code(), 0);
+    EXPECT_EQ(record.name.view(), "17000");
+    EXPECT_EQ(ReadCallsSoFar() - before - 1, 0) << "a kept record was read from the file";
     if (c.cut_short) {
       ASSERT_EQ(truncate(f.path.c_str(), 13 * 5), 0);
     } else {
@@ -227,22 +236,20 @@ TEST(CustomerFileTest, NamesComeFromTheFileAsItIsOnceItChanged) {
       timespec old_times[2] = {{946684800, 0}, {946684800, 0}};
       ASSERT_EQ(utimensat(AT_FDCWD, f.path.c_str(), old_times, 0), 0);
     }
-    // Until asked, names come from the blocks kept.
-    ASSERT_EQ(f.file.SeekRecord(7000).code(), 0);
-    ASSERT_EQ(f.file.ReadNext(record).code(), 0);
-    EXPECT_EQ(record.name.view(), "17000");
-    EXPECT_FALSE(f.file.Unchanged());
-    ASSERT_EQ(f.file.SeekRecord(7000).code(), 0);
+    // Once it changed, the next records asked for come from the file as it is.
     if (c.cut_short) {
-      EXPECT_EQ(f.file.ReadNext(record).code(), 100);
-      ASSERT_EQ(f.file.SeekRecord(4).code(), 0);
-      ASSERT_EQ(f.file.ReadNext(record).code(), 0);
+      EXPECT_EQ(ReadAt(f.file, 7000, record).code(), 100);
+      ASSERT_EQ(ReadAt(f.file, 4, record).code(), 0);
       EXPECT_EQ(record.name.view(), "10004");
     } else {
-      ASSERT_EQ(f.file.ReadNext(record).code(), 0);
+      ASSERT_EQ(ReadAt(f.file, 7000, record).code(), 0);
       EXPECT_EQ(record.name.view(), "NEW");
     }
-    EXPECT_TRUE(f.file.Unchanged());
+    // And then from the blocks kept afresh, while the file stays as it is now.
+    before = ReadCallsSoFar();
+    ASSERT_EQ(ReadAt(f.file, c.cut_short ? 3 : 7001, record).code(), 0);
+    EXPECT_EQ(record.name.view(), c.cut_short ? "10003" : "17001");
+    EXPECT_EQ(ReadCallsSoFar() - before - 1, 0) << "a kept record was read from the file";
     EXPECT_EQ(f.file.Close().code(), 0);
   }
 }

@@ -15,7 +15,6 @@ inline constexpr FailurePlace kTable[] = {
     {{kSegment, 0x0028}, "the first account's node", failure_codes::kNoMemory},
     {{kSegment, 0x0038}, "reading a record of CUST.DAT", failure_codes::kRecordRead},
     {{kSegment, 0x0040}, "a new account's node", failure_codes::kNoMemory},
-    {{kSegment, 0x0060}, "finding a customer's record for the listing", failure_codes::kSeek},
     {{kSegment, 0x0068}, "reading a customer's name for the listing", failure_codes::kRecordRead},
     {{kSegment, 0x0080}, "closing CUST.DAT", failure_codes::kClose},
     {{kSegment, 0x00F0},
@@ -28,7 +27,6 @@ inline constexpr const FailurePlace& kFirstRead = PlaceAt(kTable, {kSegment, 0x0
 inline constexpr const FailurePlace& kFirstNode = PlaceAt(kTable, {kSegment, 0x0028});
 inline constexpr const FailurePlace& kRead = PlaceAt(kTable, {kSegment, 0x0038});
 inline constexpr const FailurePlace& kNewNode = PlaceAt(kTable, {kSegment, 0x0040});
-inline constexpr const FailurePlace& kSeek = PlaceAt(kTable, {kSegment, 0x0060});
 inline constexpr const FailurePlace& kNameRead = PlaceAt(kTable, {kSegment, 0x0068});
 inline constexpr const FailurePlace& kClose = PlaceAt(kTable, {kSegment, 0x0080});
 /// A failed allocation caught at the program's top.

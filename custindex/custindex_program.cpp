@@ -1,7 +1,5 @@
 #include "custindex_program.h"
 
-#include <memory>
-
 #include "console.h"
 #include "custindex_locations.h"
 #include "failure.h"
@@ -54,86 +52,70 @@ void LoadAccounts(CustomerFile& file, AccountTree& root, std::int64_t& recordCou
 
 namespace {
 
-// The listing's lines go out a batch at a time, their names taken from the
-// blocks the customer file keeps. Before a batch is handed over, the file
-// must still be as those blocks were read; if it is not, or a name could
-// not be read, the batch is made again from the file as it is now, and
-// then a failure stops the listing at its customer's line, as a read per
-// customer would.
+// The listing's lines go out a batch at a time: the batch's customers are
+// gathered from the walk, their records asked of the customer file in one
+// call (from the blocks it keeps while they are still the file's), and
+// their lines composed and handed over. A failure stops the listing at its
+// customer's line, as a read per customer would: the lines before it and
+// that customer's line so far go out, then the report.
 class Listing {
  public:
-  explicit Listing(CustomerFile& file) : file_(file) {}
-
-  void Add(const AccountNode& node) {
-    batch_[batched_++] = &node;
-    if (!Compose(node)) {
-      Remake();
-    } else if (lines_.full() || batched_ == kMostBatched) {
-      HandOver();
-    }
-  }
-
-  void HandOver() {
-    if (!file_.Unchanged()) {
-      Remake();
-      return;
-    }
-    lines_.Send();
-    batched_ = 0;
+  void List(CustomerFile& file, const AccountTree& root) {
+    file_ = &file;
+    root.WalkInOrder([this](const AccountNode& node) {
+      batch_[batched_++] = &node;
+      if (batched_ == kMostBatched) HandOver();
+    });
+    HandOver();
   }
 
  private:
-  static constexpr std::size_t kMostBatched = 2048;
+  // A line is at most 2 + 20 + 9 + 6 + 11 + 10 + 2 bytes: a batch's lines
+  // fit one line batch.
+  static constexpr std::size_t kMostBatched = 512;
 
-  void Remake() {
-    file_.Unchanged();  // drops what the file has changed under
-    remaking_ = true;
-    lines_.Truncate(0);
-    for (std::size_t i = 0; i < batched_; ++i) Compose(*batch_[i]);
-    remaking_ = false;
+  void HandOver() {
+    for (std::size_t i = 0; i < batched_; ++i) numbers_[i] = batch_[i]->recordNumber;
+    std::size_t read = 0;
+    Status status = file_->ReadRecords(numbers_, batched_, records_, read);
+    for (std::size_t i = 0; i < read; ++i) {
+      ComposeStart(*batch_[i]);
+      lines_.Text(records_[i].name);
+      lines_.LineEnd();
+    }
+    if (!status.ok()) {
+      ComposeStart(*batch_[read]);
+      lines_.Send();
+      CheckIo(status, at::kNameRead);
+    }
     lines_.Send();
     batched_ = 0;
   }
 
-  bool Compose(const AccountNode& node) {
+  // Two spaces, the 1-based position, nine spaces, the account, eleven spaces.
+  void ComposeStart(const AccountNode& node) {
     lines_.Text("  ");
     lines_.Number(node.recordNumber + 1);
     lines_.Text("         ");
     lines_.Number(node.account);
     lines_.Text("           ");
-    if (!Read(file_.SeekRecord(node.recordNumber), at::kSeek)) return false;
-    if (!Read(file_.ReadNext(record_), at::kNameRead)) return false;
-    lines_.Text(record_.name);
-    lines_.LineEnd();
-    return true;
   }
 
-  // A failure while remaking is final: the lines before it and this
-  // customer's line so far go out, then the report.
-  bool Read(Status status, const FailurePlace& where) {
-    if (status.ok()) return true;
-    if (!remaking_) return false;
-    lines_.Send();
-    CheckIo(status, where);
-    return false;
-  }
-
-  CustomerFile& file_;
-  CustomerRecord record_;
+  CustomerFile* file_ = nullptr;
   LineBatch lines_;
   const AccountNode* batch_[kMostBatched];
+  std::int64_t numbers_[kMostBatched];
+  CustomerRecord records_[kMostBatched];
   std::size_t batched_ = 0;
-  bool remaking_ = false;
 };
 
 }  // namespace
 
 void ListAccounts(CustomerFile& file, const AccountTree& root) {
-  // Off the stack (its line batch and node list are large): a small stack
-  // must not fail in the listing.
-  auto listing = std::make_unique<Listing>(file);
-  root.WalkInOrder([&listing](const AccountNode& node) { listing->Add(node); });
-  listing->HandOver();
+  // In static storage, as the word report's lines are: a small stack must
+  // not fail in the listing, and it asks for no memory.
+  static Listing listing;
+  listing.List(file, root);
 }
 
 int RunCustindex() {

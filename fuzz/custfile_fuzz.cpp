@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   Require((status == 100) == (size % kCustomerRecordSize != 0 || size == 0));
   // Listing: jumping back to any record reads it again.
   for (std::size_t n = whole; n-- > 0;) {
-    Require(file.SeekRecord(static_cast<std::int64_t>(n)).code() == 0);
-    Require(file.ReadNext(record).code() == 0);
+    auto number = static_cast<std::int64_t>(n);
+    std::size_t got = 0;
+    Require(file.ReadRecords(&number, 1, &record, got).ok() && got == 1);
     Require(record.account ==
             static_cast<std::int16_t>(data[n * 13 + 11] | (data[n * 13 + 12] << 8)));
   }

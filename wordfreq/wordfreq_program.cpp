@@ -69,7 +69,8 @@ void LoadWords(WordListFile& file, WordTree& root) {
 void PrintWords(const WordTree& root) {
   // Lines are composed a batch at a time; the nodes lie in word order, so
   // the walk of the links reads them from front to back.
-  // Off the stack: a small stack must not fail in the report.
+  // In static storage, as the customer listing's lines are: a small stack
+  // must not fail in the report, and it asks for no memory.
   static LineBatch lines;
   root.WalkInOrder([&](const WordNode& node) {
     // The word, ten spaces, the count and CR LF: at most 10 + 10 + 20 + 2.
