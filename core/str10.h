@@ -70,8 +70,6 @@ class Str10 {
   unsigned char PaddedByte(std::size_t i) const { return bytes_[i]; }
 
   std::size_t size() const { return length_; }
-  bool empty() const { return length_ == 0; }
-  bool full() const { return length_ == kCapacity; }
   std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.data()), length_}; }
   operator std::string_view() const { return view(); }
 

@@ -44,10 +44,6 @@ class WordIndex {
   bool Reserve(std::size_t entries, const WordNode* nodes) {
     return entries <= room_ || Grow(entries, nodes);
   }
-  /// How many entries are indexed.
-  std::size_t size() const { return size_; }
-  /// How many entries fit without growing.
-  std::size_t room() const { return room_; }
   /// Adds the node at index, whose word is not yet indexed, into room made
   /// by Reserve.
   void Add(std::uint32_t index, std::uint64_t hash);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "word_sort.h"
 
@@ -161,6 +162,12 @@ void WordTree::Build() {
   // node's arrival and sort digit while the nodes are ordered, then the
   // arrivals and the linking's stack, then the walk's stack.
   built_ = index_.TakeTable();
+  // Borrowed for twice four bytes a node: the arrivals, and beside them
+  // first the sort's digits, then the linking's stack. A smaller table is
+  // a fault of the index, which the uncaught-exception stop reports.
+  if (built_.bytes < 2 * sizeof(std::uint32_t) * std::size_t{count}) {
+    throw std::logic_error("the index's table is too small to order its nodes");
+  }
   auto* arrivals = static_cast<std::uint32_t*>(built_.memory);
   auto* digits = reinterpret_cast<unsigned char*>(arrivals + count);
   for (std::uint32_t i = 0; i < count; ++i) arrivals[i] = i;
