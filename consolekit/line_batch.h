@@ -12,8 +12,8 @@
 /// Report lines composed in memory and handed to WriteText a batch at a
 /// time: a long report then costs one console write per batch instead of
 /// one per piece, and the screen shows exactly the bytes that writing each
-/// piece on its own would show (WriteText, WriteNumber and WriteLineEnd
-/// without widths are plain byte writes).
+/// piece on its own would show (WriteText and WriteLineEnd without widths
+/// are plain byte writes).
 class LineBatch {
  public:
   /// Callers hand the batch over once it holds this much.
@@ -28,6 +28,7 @@ class LineBatch {
     std::memcpy(bytes_ + size_, text.data(), text.size());
     size_ += text.size();
   }
+  /// In decimal, a minus sign first when it is negative.
   void Number(std::int64_t value) {
     char digits[kMostDecimalChars];
     Text({digits, static_cast<std::size_t>(PutDecimal(digits, value) - digits)});

@@ -6,8 +6,10 @@
 #include "break_check.h"
 #include "node_arena.h"
 
-/// How many nodes a walk or a linking takes between two looks at a pending
-/// Ctrl-Break: a big tree takes long enough that it must act in between.
+/// How many nodes a loop over a tree's nodes takes between two looks at a
+/// pending Ctrl-Break (the walk and the linking here, the word sort, the
+/// rehash of the word index): a big tree takes long enough that it must
+/// act in between.
 inline constexpr std::uint32_t kNodesBetweenBreakChecks = 1 << 16;
 
 /// Visits every node of a tree in ascending key order: left subtree, node,
@@ -33,9 +35,9 @@ void WalkInOrder(const Node* nodes, std::uint32_t root, std::uint32_t* stack, Vi
 
 /// Links a tree over nodes that lie in ascending key order, giving exactly
 /// the tree that inserting them one by one, in the order of their first
-/// arrival, by the plain descent from the root would build. first(i) is
-/// node i's place in that arrival order (all different), read while the
-/// links are set.
+/// arrival, by the plain descent from the root would build. arrival(i)
+/// tells when node i arrived: any values that all differ and grow with the
+/// order of arrival, read while the links are set.
 ///
 /// A node's parent in the descent is whichever of its nearest smaller and
 /// nearest larger earlier keys came later: the tree is the Cartesian tree
@@ -44,14 +46,14 @@ void WalkInOrder(const Node* nodes, std::uint32_t root, std::uint32_t* stack, Vi
 /// before, so that the linking asks for no memory and cannot fail. The
 /// left and right links of every node are set, and root (kNoNode for no
 /// nodes).
-template <typename Node, typename First>
-void LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::uint32_t* stack,
+template <typename Node, typename Arrival>
+void LinkByArrival(Node* nodes, std::uint32_t count, Arrival&& arrival, std::uint32_t* stack,
                    std::uint32_t& root) {
   // Keys that arrived in ascending order, as a sorted file brings them,
   // make a chain of right links: linked without a stack as deep as the list.
   bool ascending = true;
   for (std::uint32_t i = 1; ascending && i < count; ++i) {
-    ascending = first(i - 1) < first(i);
+    ascending = arrival(i - 1) < arrival(i);
     if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
   }
   if (ascending) {
@@ -63,13 +65,13 @@ void LinkByArrival(Node* nodes, std::uint32_t count, First&& first, std::uint32_
     root = count == 0 ? kNoNode : 0;
     return;
   }
-  // The spine's nodes, from the root down; each one's arrival is first(node).
+  // The spine's nodes, from the root down.
   std::uint32_t* spine = stack;
   std::size_t height = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    auto arrival = first(i);
+    auto arrived = arrival(i);
     std::uint32_t below = kNoNode;
-    while (height != 0 && first(spine[height - 1]) > arrival) below = spine[--height];
+    while (height != 0 && arrival(spine[height - 1]) > arrived) below = spine[--height];
     nodes[i].left = below;
     nodes[i].right = kNoNode;
     if (height != 0) nodes[spine[height - 1]].right = i;

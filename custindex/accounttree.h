@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "custfile.h"
+#include "customer_record.h"
 #include "node_arena.h"
 #include "status.h"
 #include "tree_walk.h"

@@ -11,7 +11,8 @@
 void LoadAccounts(CustomerFile& file, AccountTree& root, std::int64_t& recordCounter);
 
 /// Writes one line per indexed customer in ascending account order: its
-/// 1-based position, account number and name, read back from the file.
+/// 1-based position, account number and name, the name asked of the file
+/// by the customer's record number.
 void ListAccounts(CustomerFile& file, const AccountTree& root);
 
 /// The whole program: passes until the answer is n or N.

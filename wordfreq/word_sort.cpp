@@ -21,8 +21,9 @@ unsigned Digit(const Str10& word, int digit) {
   return word.PaddedByte(static_cast<std::size_t>(digit));
 }
 
-// A node and its arrival, moved as one.
-struct Sorted {
+// The nodes and their arrivals, two arrays side by side: a node and its
+// arrival are moved as one.
+struct NodesWithArrivals {
   WordNode* nodes;
   std::uint32_t* arrivals;
 
@@ -30,10 +31,10 @@ struct Sorted {
     std::swap(node, nodes[i]);
     std::swap(arrival, arrivals[i]);
   }
-  Sorted operator+(std::size_t start) const { return {nodes + start, arrivals + start}; }
+  NodesWithArrivals operator+(std::size_t start) const { return {nodes + start, arrivals + start}; }
 };
 
-void InsertionSort(Sorted sorted, std::size_t count) {
+void InsertionSort(NodesWithArrivals sorted, std::size_t count) {
   for (std::size_t i = 1; i < count; ++i) {
     WordNode moving = sorted.nodes[i];
     std::uint32_t arrival = sorted.arrivals[i];
@@ -47,54 +48,50 @@ void InsertionSort(Sorted sorted, std::size_t count) {
   }
 }
 
-// In-place most-significant-digit radix sort (American flag sort), at most
-// eleven levels. Only the digits that occur are visited, so that the many
-// small ranges of the deeper levels cost little.
-//
-// Each level notes every node's digit as it counts them, and moving nodes
-// to their buckets follows those bytes: the chain of moves then waits on a
-// small array instead of on each node it carries, which in a large tree is
-// far off in memory. A big sort takes long enough that a Ctrl-Break must
-// be acted on while it runs. A level's frame holds two tables of 32-bit places (a
-// tree has fewer than 2^32 nodes), so that the deepest sort takes little
-// of the stack.
-void RadixSort(Sorted sorted, unsigned char* digits, std::size_t count, int digit) {
-  WordNode* nodes = sorted.nodes;
+// One level's buckets, by digit: where each begins and ends, and the
+// lowest and highest digit met. 32-bit places (a tree has fewer than 2^32
+// nodes), so that the deepest sort takes little of the stack.
+struct Buckets {
   std::uint32_t head[256];
   std::uint32_t end[256];
-  unsigned low = 255;
-  unsigned high = 0;
-  for (;;) {
-    if (count <= kSmallRange || digit == kDigits) {
-      InsertionSort(sorted, count);
-      return;
-    }
-    std::fill(std::begin(end), std::end(end), 0);
-    low = 255;
-    high = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
-      unsigned d = Digit(nodes[i].word, digit);
-      digits[i] = static_cast<unsigned char>(d);
-      ++end[d];
-      low = std::min(low, d);
-      high = std::max(high, d);
-    }
-    if (low != high) break;
-    ++digit;  // one digit for all (a shared prefix): on to the next
+  unsigned low;
+  unsigned high;
+};
+
+// Notes every node's digit, and counts each digit into end.
+void CountDigits(const WordNode* nodes, unsigned char* digits, std::size_t count, int digit,
+                 Buckets& buckets) {
+  std::fill(std::begin(buckets.end), std::end(buckets.end), 0);
+  buckets.low = 255;
+  buckets.high = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
+    unsigned d = Digit(nodes[i].word, digit);
+    digits[i] = static_cast<unsigned char>(d);
+    ++buckets.end[d];
+    buckets.low = std::min(buckets.low, d);
+    buckets.high = std::max(buckets.high, d);
   }
-  // end holds each bucket's size until it is turned into where it ends.
+}
+
+// Turns the counts in end into each bucket's head and end.
+void PlaceBuckets(Buckets& buckets) {
   std::uint32_t at = 0;
-  for (unsigned b = low; b <= high; ++b) {
-    head[b] = at;
-    at += end[b];
-    end[b] = at;
+  for (unsigned b = buckets.low; b <= buckets.high; ++b) {
+    buckets.head[b] = at;
+    at += buckets.end[b];
+    buckets.end[b] = at;
   }
-  // Nodes at or past a bucket's head have not moved yet, so their noted
-  // digits still hold.
-  for (unsigned b = low; b <= high; ++b) {
-    while (head[b] < end[b]) {
-      std::size_t from = head[b];
+}
+
+// Moves every node into its bucket, following the noted digits: nodes at
+// or past a bucket's head have not moved yet, so their digits still hold.
+void MoveToBuckets(NodesWithArrivals sorted, const unsigned char* digits, std::size_t count,
+                   Buckets& buckets) {
+  WordNode* nodes = sorted.nodes;
+  for (unsigned b = buckets.low; b <= buckets.high; ++b) {
+    while (buckets.head[b] < buckets.end[b]) {
+      std::size_t from = buckets.head[b];
       if (from % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
       unsigned d = digits[from];
       if (d != b) {
@@ -103,7 +100,7 @@ void RadixSort(Sorted sorted, unsigned char* digits, std::size_t count, int digi
         WordNode moving = nodes[from];
         std::uint32_t arrival = sorted.arrivals[from];
         do {
-          std::size_t to = head[d]++;
+          std::size_t to = buckets.head[d]++;
           // The bucket's next places are met later, in order: fetch ahead.
           if (to + kFetchAhead < count) __builtin_prefetch(&nodes[to + kFetchAhead], 1);
           unsigned next = digits[to];
@@ -113,14 +110,37 @@ void RadixSort(Sorted sorted, unsigned char* digits, std::size_t count, int digi
         nodes[from] = moving;
         sorted.arrivals[from] = arrival;
       }
-      ++head[b];
+      ++buckets.head[b];
     }
   }
+}
+
+// In-place most-significant-digit radix sort (American flag sort), at most
+// eleven levels. Only the digits that occur are visited, so that the many
+// small ranges of the deeper levels cost little.
+//
+// Each level notes every node's digit as it counts them, and moving nodes
+// to their buckets follows those bytes: the chain of moves then waits on a
+// small array instead of on each node it carries, which in a large tree is
+// far off in memory. A big sort takes long enough that a Ctrl-Break must
+// be acted on while it runs.
+void RadixSort(NodesWithArrivals sorted, unsigned char* digits, std::size_t count, int digit) {
+  Buckets buckets;
+  for (;; ++digit) {  // a digit shared by all (a common prefix) sorts nothing: the next
+    if (count <= kSmallRange || digit == kDigits) {
+      InsertionSort(sorted, count);
+      return;
+    }
+    CountDigits(sorted.nodes, digits, count, digit, buckets);
+    if (buckets.low != buckets.high) break;
+  }
+  PlaceBuckets(buckets);
+  MoveToBuckets(sorted, digits, count, buckets);
   std::uint32_t start = 0;
-  for (unsigned b = low; b <= high; ++b) {
-    std::size_t bucket_size = end[b] - start;
+  for (unsigned b = buckets.low; b <= buckets.high; ++b) {
+    std::size_t bucket_size = buckets.end[b] - start;
     if (bucket_size > 1) RadixSort(sorted + start, digits + start, bucket_size, digit + 1);
-    start = end[b];
+    start = buckets.end[b];
   }
 }
 

@@ -6,9 +6,9 @@
 
 #include "word_sort.h"
 
-bool WordTree::Reserve(std::size_t nodes) {
-  if (nodes > most_words_ || !nodes_.Reserve(nodes)) return false;
-  return counting_ == Counting::kAscending || index_.Reserve(nodes, nodes_.data());
+bool WordTree::MakeRoomForWords(std::size_t words) {
+  if (words > most_words_ || !nodes_.Reserve(words)) return false;
+  return counting_ == Counting::kAscending || index_.Reserve(words, nodes_.data());
 }
 
 Status WordTree::InsertWord(const Str10& word, std::uint64_t times) {
@@ -16,7 +16,7 @@ Status WordTree::InsertWord(const Str10& word, std::uint64_t times) {
   if (latest_ != kNoNode && nodes_[latest_].word == word) return AddTimes(latest_, times);
   if (counting_ == Counting::kAscending) return CountAscending(word, times);
   std::uint64_t hash = word.Hash();
-  if (!Reserve(nodes_.size() + 1) && index_.Find(word, hash, nodes_.data()) == kNoNode) {
+  if (!MakeRoomForWords(nodes_.size() + 1) && index_.Find(word, hash, nodes_.data()) == kNoNode) {
     return Status::OfCode(status_code::kNoMemory);
   }
   return CountIndexed(word, hash, times);
@@ -25,14 +25,15 @@ Status WordTree::InsertWord(const Str10& word, std::uint64_t times) {
 Status WordTree::InsertWords(const Str10* words, std::size_t count) {
   // Room for a node for every word, should they all be new; without it,
   // word by word, so that only a new word beyond the room fails.
-  if (!Reserve(nodes_.size() + count)) return InsertOneByOne(words, count);
+  if (!MakeRoomForWords(nodes_.size() + count)) return InsertOneByOne(words, count);
   if (counting_ == Counting::kAscending) {
     Status status;
     std::size_t taken = TakeAscending(words, count, status);
     if (!status.ok() || taken == count) return status;
     words += taken;
     count -= taken;
-    if (!StartIndexing() || !Reserve(nodes_.size() + count)) return InsertOneByOne(words, count);
+    if (!StartIndexing() || !MakeRoomForWords(nodes_.size() + count))
+      return InsertOneByOne(words, count);
   }
   return CountIndexedBatch(words, count);
 }
@@ -47,7 +48,7 @@ Status WordTree::InsertOneByOne(const Str10* words, std::size_t count) {
 Status WordTree::CountAscending(const Str10& word, std::uint64_t times) {
   if (nodes_.size() == 0 || nodes_[LastNode()].word < word) {
     std::uint32_t made;
-    if (!Reserve(nodes_.size() + 1) || !MakeNode(word, made)) {
+    if (!MakeRoomForWords(nodes_.size() + 1) || !MakeNode(word, made)) {
       return Status::OfCode(status_code::kNoMemory);
     }
     return AddTimes(made, times);

@@ -17,31 +17,33 @@
 ///
 /// That shape is fully decided by the words and the order of their first
 /// arrival, so the tree is built after the list is read instead of by a
-/// descent per word. A word goes this way: it is counted through a hash
-/// index, and a word met for the first time gets its node then, in the
-/// order of arrival (so running out of memory stops at that word). Build
-/// then orders the nodes by word in place and links them in one pass
-/// (LinkByArrival): exactly the tree that inserting the words one by one
-/// from the root gives, with its nodes lying in ascending order. The walk
-/// follows the links, and so reads memory from front to back. Nothing after
-/// the counting asks for memory, so nothing after it can fail: the index's
-/// table, done with, serves the ordering, the linking and the walk.
+/// descent per word. A word met for the first time gets its node then, in
+/// the order of arrival (so running out of memory stops at that word); a
+/// word met again adds to its node's count. Build then orders the nodes by
+/// word in place and links them in one pass (LinkByArrival): exactly the
+/// tree that inserting the words one by one from the root gives, with its
+/// nodes lying in ascending order. The walk follows the links, and so reads
+/// memory from front to back. Nothing after the counting asks for memory,
+/// so nothing after it can fail: the index's table, done with, serves the
+/// ordering, the linking and the walk.
 ///
-/// The counting has two ways, one for each order a list can be in so far:
-/// - ascending: every new word came after all the words before it, as in
-///   a sorted list. A word is then either the one counted last or new, and
-///   no index is kept. The first word out of that order indexes every node
-///   and moves the counting on to
-/// - indexed: each word is looked up in the index.
-///
-/// Words come in batches, and an indexed batch is counted in steps over
-/// all of it: every word's index slot is fetched, then every word's first
-/// candidate node, and only then is each word counted in turn, so that the
-/// lookups of the batch wait on memory together instead of one after
-/// another. A word equal to the one before it joins that word's entry. A
-/// batch is counted this way only once there is room for a node for each
-/// of its words; without it, each word is counted alone and an insert that
-/// finds no memory fails for its own word, as one descent per word would.
+/// A word is counted by one of four paths:
+/// - the latest: a word equal to the one counted last, as in the runs of a
+///   sorted list, adds to that node for the cost of a comparison.
+/// - ascending: while every new word has come after all the words before
+///   it, as in a sorted list, a word is the latest or new, and no index is
+///   kept. The first word out of that order indexes every node and moves
+///   the counting on to the indexed path.
+/// - indexed: a batch of words is counted in steps over all of it: every
+///   word's index slot is fetched, then every word's first candidate node,
+///   and only then is each word looked up and counted in turn, so that the
+///   lookups of the batch wait on memory together instead of one after
+///   another. A word equal to the one before it joins that word's entry.
+/// - one by one: a batch without room for a node for each of its words is
+///   counted a word at a time, so that an insert that finds no memory fails
+///   for its own word, as one descent per word would. A word out of the
+///   ascending order with no memory left to index the nodes is looked up
+///   among them, which still lie in order.
 class WordTree {
  public:
   WordTree() = default;
@@ -53,7 +55,7 @@ class WordTree {
   ~WordTree() { Clear(); }
 
   /// Counts times occurrences of word, making its node when it is new.
-  /// Returns 0, after which the word is counted (the walk sees it after
+  /// Returns ok, after which the word is counted (the walk sees it after
   /// Build), or the no-memory code when the word is new and no node can be
   /// made for it; a word already met never fails. (The one exception: a
   /// count passing 2^32 takes a little memory of its own, and when that is
@@ -91,8 +93,10 @@ class WordTree {
  private:
   enum class Counting { kAscending, kIndexed };
 
-  // Room for this many nodes in all, and, when indexed, as many index entries.
-  bool Reserve(std::size_t nodes);
+  // Makes room for this many distinct words in all: their nodes and, when
+  // indexed, their index entries. False when memory (or the bound of a
+  // test's tree) does not allow them.
+  bool MakeRoomForWords(std::size_t words);
   // Ascending: a word after the greatest, the last node, is new. One
   // before it ends the ascending order, or, with no memory for the index,
   // is looked up among the nodes, which lie in order still.
