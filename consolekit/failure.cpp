@@ -12,6 +12,8 @@
 #include <typeinfo>
 
 #include "console_locations.h"
+#include "error_text.h"
+#include "program_name.h"
 #include "write_all.h"
 
 namespace {
@@ -55,10 +57,11 @@ class LineOut {
       if (separator != 0 && i > 0 && i % 3 == 0) Put({&separator, 1});
     }
   }
-  // The C library's description of an error, untranslated: looked up in
-  // its table, without the allocation or the locale of strerror.
+  // The C library's description of an error, untranslated, without the
+  // allocation or the locale of strerror.
   void PutErrorText(int error) {
-    if (const char* text = strerrordesc_np(error)) {
+    char room[128];
+    if (const char* text = ErrorText(error, room, sizeof room)) {
       Put(text);
     } else {
       Put("error ");
@@ -143,7 +146,7 @@ std::size_t FormatFailureExplanation(int code, int error, const char* finding,
   // The code as the report shows it.
   int shown = code & 0xFF;
   LineOut line(out, kFailureExplanationSize);
-  line.Put(subject.program != nullptr ? subject.program : program_invocation_short_name);
+  line.Put(subject.program != nullptr ? subject.program : ProgramName());
   line.Put(": ");
   switch (shown) {
     case io_status::kNoStack:

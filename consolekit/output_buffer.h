@@ -1,11 +1,10 @@
 #pragma once
 
-#include <time.h>
-
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
+#include "coarse_clock.h"
 #include "terminal.h"
 
 /// Gathers screen bytes and hands them to the terminal in large writes:
@@ -74,11 +73,7 @@ class OutputBuffer {
     offered_ = size_;
   }
 
-  static long CoarseNow() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return now.tv_sec * 1'000'000'000L + now.tv_nsec;
-  }
+  static long CoarseNow() { return CoarseMonotonicNs(); }
 
   Terminal& terminal_;
   Clock now_;

@@ -2,9 +2,7 @@
 
 #include <sys/resource.h>
 
-#include <cinttypes>
-#include <cstdio>
-#include <cstring>
+#include "stack_top.h"
 
 namespace {
 // The kernel keeps a gap of this much below a stack's lowest page (its
@@ -16,19 +14,8 @@ StackBounds ReadStackBounds() {
   StackBounds bounds;
   rlimit stack{};
   if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY) return bounds;
-  std::FILE* maps = std::fopen("/proc/self/maps", "re");
-  if (maps == nullptr) return bounds;
-  char line[512];
-  while (std::fgets(line, sizeof line, maps) != nullptr) {
-    std::uintptr_t start = 0, end = 0;
-    if (std::strstr(line, "[stack]") != nullptr &&
-        std::sscanf(line, "%" SCNxPTR "-%" SCNxPTR, &start, &end) == 2) {
-      bounds.top = end;
-      bounds.limit = static_cast<std::uintptr_t>(stack.rlim_cur);
-      break;
-    }
-  }
-  std::fclose(maps);
+  bounds.top = MainStackTop();
+  if (bounds.top != 0) bounds.limit = static_cast<std::uintptr_t>(stack.rlim_cur);
   return bounds;
 }
 

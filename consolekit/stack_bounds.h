@@ -10,7 +10,7 @@ struct StackBounds {
   std::uintptr_t limit = 0;  // how far below the top it may grow; 0 when unknown or unbounded
 };
 
-/// Reads the stack's top from /proc/self/maps and its limit from
+/// Reads the stack's top from the system (stack_top.h) and its limit from
 /// RLIMIT_STACK; a limit of 0 when either cannot be had.
 StackBounds ReadStackBounds();
 

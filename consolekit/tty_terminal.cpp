@@ -36,8 +36,6 @@
 #include "tty_terminal.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,9 +47,13 @@
 #include <ctime>
 
 #include "break_flag.h"
+#include "ending_signals.h"
 #include "failure.h"
+#include "program_name.h"
 #include "sequence_boundary.h"
 #include "stack_bounds.h"
+#include "terminal_wait.h"
+#include "window_size.h"
 #include "write_all.h"
 
 namespace {
@@ -238,10 +240,7 @@ void OnStop(int sig) {
 }
 
 void InstallEndHandlers() {
-  constexpr int kEnding[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGABRT,
-                             SIGXCPU, SIGXFSZ, SIGPWR,  SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT};
-  for (int sig : kEnding) Install(sig, OnEnd, true);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnEnd, true);
+  ForEachEndingSignal([](int sig) { Install(sig, OnEnd, true); });
   stack_t own{};
   own.ss_sp = g_fault_stack;
   own.ss_size = sizeof g_fault_stack;
@@ -295,13 +294,13 @@ timespec TimeLeftUntil(timespec deadline) {
 }  // namespace
 
 TtyTerminal& TtyTerminal::Attach() {
-  // Non-blocking, so that Send waits for the terminal in ppoll, where it
+  // Non-blocking, so that Send waits for the terminal, where it
   // lets signals in (the description is ours alone: nobody else sees it).
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 || tcgetattr(fd, &g_saved) != 0) {
     int error = errno;
-    std::fprintf(stderr, "%s: needs a terminal to run on: /dev/tty: %s\n",
-                 program_invocation_short_name, std::strerror(error));
+    std::fprintf(stderr, "%s: needs a terminal to run on: /dev/tty: %s\n", ProgramName(),
+                 std::strerror(error));
     std::exit(1);
   }
   g_fd = fd;
@@ -334,8 +333,7 @@ void SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{g_fd, POLLOUT, 0};
-      ppoll(&p, 1, nullptr, &old);
+      WaitForTerminalOrSignal(g_fd, Readiness::kToWrite, nullptr, &old);
     } else if (!(n < 0 && errno == EINTR)) {
       g_sending = 0;
       HangUp();
@@ -387,7 +385,7 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   for (;;) {
-    // SIGINT is blocked between the flag test and the wait, and ppoll lets
+    // SIGINT is blocked between the flag test and the wait, and the wait lets
     // it in atomically, so a Ctrl-Break can never slip in between and
     // leave the read waiting.
     sigprocmask(SIG_BLOCK, &interrupt, &old);
@@ -395,9 +393,9 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
       sigprocmask(SIG_SETMASK, &old, nullptr);
       return std::nullopt;
     }
-    pollfd p{g_fd, POLLIN, 0};
     timespec limit = TimeLeftUntil(deadline);
-    int ready = ppoll(&p, 1, timeout_ms < 0 ? nullptr : &limit, &old);
+    int ready =
+        WaitForTerminalOrSignal(g_fd, Readiness::kToRead, timeout_ms < 0 ? nullptr : &limit, &old);
     int error = errno;
     sigprocmask(SIG_SETMASK, &old, nullptr);
     if (ready < 0) {
@@ -416,11 +414,11 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
 void TtyTerminal::DiscardInput() { tcflush(g_fd, TCIFLUSH); }
 
 ScreenSize TtyTerminal::Size() {
-  winsize ws{};
   ScreenSize size;
-  if (ioctl(g_fd, TIOCGWINSZ, &ws) == 0) {
-    if (ws.ws_col > 0) size.columns = ws.ws_col;
-    if (ws.ws_row > 0) size.rows = ws.ws_row;
+  unsigned rows = 0, columns = 0;
+  if (ReadWindowSize(g_fd, rows, columns)) {
+    if (columns > 0) size.columns = static_cast<int>(columns);
+    if (rows > 0) size.rows = static_cast<int>(rows);
   }
   return size;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "file_times.h"
 #include "file_wait.h"
 #include "status.h"
 
@@ -174,8 +175,7 @@ int CustomerFile::SeekRecord(std::int64_t n) {
 bool CustomerFile::TakeStamp(Stamp& stamp) const {
   struct stat info {};
   if (fstat(fd_, &info) != 0) return false;
-  auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-  stamp = {info.st_size, ns(info.st_mtim), ns(info.st_ctim)};
+  stamp = {info.st_size, ModificationTimeNs(info), ChangeTimeNs(info)};
   return true;
 }
 

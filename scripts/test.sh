@@ -4,11 +4,12 @@
 #   scripts/test.sh              the normal build, in build/test (preset "test")
 #   scripts/test.sh --sanitize   AddressSanitizer and UndefinedBehaviorSanitizer, in build/asan
 #   scripts/test.sh --clang      the normal build with clang++ (and libstdc++), in build/clang
+#   scripts/test.sh --portable   the portable POSIX side of the platform seam, in build/portable
 # All build with warnings as errors. JOBS, when set, is the number of
 # parallel build and test jobs (default: nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-usage="scripts/test.sh [--sanitize | --clang]"
+usage="scripts/test.sh [--sanitize | --clang | --portable]"
 source scripts/arguments.sh
 read_jobs
 
@@ -18,6 +19,7 @@ case "${1:-}" in
   "") ;;
   --sanitize) preset=asan ;;
   --clang) preset=clang ;;
+  --portable) preset=portable ;;
   *) unknown_argument "$1" ;;
 esac
 
