@@ -46,6 +46,9 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
     enum { kMissing, kDirectory, kUnreadable, kReadOnly, kNoHandle } kind;
     const char* report;
     const char* explanation;
+    // The same in the words of another C library (musl's), which the
+    // programs under test may be built with.
+    const char* in_other_words = nullptr;
   };
   const Case kCases[] = {
       {"wordfreq missing", WORDFREQ_PATH, "WORDS.DAT", Case::kMissing,
@@ -64,9 +67,11 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
        "Runtime error 005 at 2000:0010.\n",
        "custindex: CUST.DAT: opened for reading and writing, and the file is read-only\n"},
       {"wordfreq no handle", WORDFREQ_PATH, "WORDS.DAT", Case::kNoHandle,
-       "Runtime error 004 at 1000:0010.\n", "wordfreq: WORDS.DAT: Too many open files\n"},
+       "Runtime error 004 at 1000:0010.\n", "wordfreq: WORDS.DAT: Too many open files\n",
+       "wordfreq: WORDS.DAT: No file descriptors available\n"},
       {"custindex no handle", CUSTINDEX_PATH, "CUST.DAT", Case::kNoHandle,
-       "Runtime error 004 at 2000:0010.\n", "custindex: CUST.DAT: Too many open files\n"},
+       "Runtime error 004 at 2000:0010.\n", "custindex: CUST.DAT: Too many open files\n",
+       "custindex: CUST.DAT: No file descriptors available\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +97,10 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
         launch.limits.emplace_back(RLIMIT_NOFILE, 4);
         break;
     }
-    EXPECT_EQ(ExpectStop(c.program, dir, c.report, launch), c.explanation);
+    std::string explanation = ExpectStop(c.program, dir, c.report, launch);
+    if (c.in_other_words == nullptr || explanation != c.in_other_words) {
+      EXPECT_EQ(explanation, c.explanation);
+    }
   }
 }
 
@@ -264,7 +272,7 @@ TEST(FaultsE2E, ClosedStandardStreamsAreParkedOnDevNull) {
                      ASSERT_EQ(mkfifo((dir / "WORDS.DAT").c_str(), 0644), 0);
                    });
     const std::filesystem::path fifo = run.dir.path() / "WORDS.DAT";
-    ASSERT_TRUE(run.session->WaitUntilBlockedIn(SYS_openat)) << run.session->Text();
+    ASSERT_TRUE(run.session->WaitUntilBlockedIn(PtySession::kAnOpen)) << run.session->Text();
     int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     // The list is open and the program waits for its first bytes.

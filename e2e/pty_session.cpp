@@ -382,7 +382,8 @@ bool PtySession::WaitUntilBlockedIn(long system_call, std::chrono::milliseconds 
     std::ifstream call("/proc/" + std::to_string(program) + "/syscall");
     long number = -1;
     if (StateOf(program) == 'S' && call >> number &&
-        (system_call == kAnySystemCall || number == system_call)) {
+        (system_call == kAnySystemCall || number == system_call ||
+         (system_call == kAnOpen && (number == SYS_open || number == SYS_openat)))) {
       return true;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;

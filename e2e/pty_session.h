@@ -114,7 +114,10 @@ class PtySession {
   /// waits, say), or in any with kAnySystemCall (with nobody reading, a
   /// program that writes on ends up waiting for the terminal), without
   /// reading the terminal meanwhile. False when the bound ran out first.
+  /// kAnOpen is the call an open sleeps in, which C libraries choose
+  /// differently (glibc's openat, musl's open).
   static constexpr long kAnySystemCall = -1;
+  static constexpr long kAnOpen = -2;
   bool WaitUntilBlockedIn(long system_call, std::chrono::milliseconds bound = kDefaultBound) const;
   /// Whether the program is stopped now.
   bool JobStopped() const;
