@@ -26,7 +26,8 @@ bool IsDigits(std::string_view text) {
 std::vector<std::string> KnownSpellings(const std::string& plain) {
   std::string_view iso_prefix = "ISO8859";
   if (plain == "LATIN1") return KnownSpellings("ISO88591");
-  if (plain.starts_with(iso_prefix) && IsDigits(std::string_view(plain).substr(iso_prefix.size()))) {
+  if (plain.starts_with(iso_prefix) &&
+      IsDigits(std::string_view(plain).substr(iso_prefix.size()))) {
     std::string part = plain.substr(iso_prefix.size());
     std::vector<std::string> names{"ISO-8859-" + part, "ISO8859-" + part, "ISO_8859-" + part};
     if (part == "1") names.emplace_back("LATIN1");
@@ -48,7 +49,8 @@ bool IsUtf8Name(std::string_view codeset) { return Plain(codeset) == "UTF8"; }
 std::vector<std::string> ConverterSpellings(std::string_view codeset) {
   std::vector<std::string> names{std::string(codeset)};
   for (std::string& name : KnownSpellings(Plain(codeset))) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    if (std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(std::move(name));
   }
   return names;
 }

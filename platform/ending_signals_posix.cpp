@@ -7,7 +7,7 @@
 #include "ending_signals.h"
 
 void ForEachEndingSignal(void (*each)(int sig)) {
-  constexpr int kEnding[] = {SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+  constexpr int kEnding[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
                              SIGABRT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
   for (int sig : kEnding) each(sig);
 #if defined(SIGPOLL)
