@@ -11,12 +11,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 usage="scripts/cross.sh [musl | macos-x86_64 | macos-arm64 | all]"
 source scripts/arguments.sh
+read_jobs
 
-[ $# -le 1 ] || usage_error "one target at most"
+at_most_one "$@"
 case "${1:-all}" in
   musl | macos-x86_64 | macos-arm64) targets=("$1") ;;
   all) targets=(musl macos-x86_64 macos-arm64) ;;
-  *) usage_error "unknown target '$1'" ;;
+  *) unknown_argument "$1" ;;
 esac
 
 need=()
