@@ -15,8 +15,9 @@
 //   SIGWINCH        notes that the window changed size.
 //   SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGABRT, SIGXCPU,
 //   SIGXFSZ, SIGPWR, SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT and the real-time
-//   signals: every signal whose default action ends the process gives the
-//   terminal back, then ends it by that signal.
+//   signals, those of them the system has (ending_signals.h): every signal
+//   whose default action ends the process gives the terminal back, then
+//   ends it by that signal.
 //   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS
 //                   faults: the same, on a stack of their own, so that even
 //                   an overflowed stack gives the terminal back; a fault in

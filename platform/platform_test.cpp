@@ -2,10 +2,9 @@
 // the portable one where CONSOLE_PORTABLE_PLATFORM asks for it.
 #include <errno.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
