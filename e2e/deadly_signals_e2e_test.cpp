@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "programs_c_library.h"
 
 namespace {
 
@@ -20,21 +21,29 @@ Launch WithoutCoreDumps(Launch launch = {}) {
   return launch;
 }
 
-// The first real-time signal of the programs' C library: this test's own
-// unless the programs under test come from another (musl keeps 32 to 34
-// for itself, glibc 32 and 33).
-#if defined(PROGRAMS_SIGRTMIN)
-const int kProgramsSigRtMin = PROGRAMS_SIGRTMIN;
-#else
-const int kProgramsSigRtMin = SIGRTMIN;
-#endif
-
 TEST(DeadlySignalsE2E, EachEndsTheProgramByItselfWithTheTerminalGivenBack) {
   // SIGTERM and SIGHUP are tested with the other ways of ending.
   const std::vector<int> signals = {
-      SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGABRT,           SIGXCPU,  SIGXFSZ,
-      SIGPWR,  SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT,         SIGSEGV,  SIGBUS,
-      SIGFPE,  SIGILL,    SIGTRAP, SIGSYS,  kProgramsSigRtMin, SIGRTMAX,
+      SIGQUIT,
+      SIGUSR1,
+      SIGUSR2,
+      SIGALRM,
+      SIGABRT,
+      SIGXCPU,
+      SIGXFSZ,
+      SIGPWR,
+      SIGVTALRM,
+      SIGPROF,
+      SIGIO,
+      SIGSTKFLT,
+      SIGSEGV,
+      SIGBUS,
+      SIGFPE,
+      SIGILL,
+      SIGTRAP,
+      SIGSYS,
+      ProgramsSigRtMin(),
+      SIGRTMAX,
   };
   for (int sig : signals) {
     SCOPED_TRACE(strsignal(sig));

@@ -16,6 +16,7 @@
 
 #include "failing_file.h"
 #include "program_run.h"
+#include "programs_c_library.h"
 
 namespace {
 
@@ -46,9 +47,6 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
     enum { kMissing, kDirectory, kUnreadable, kReadOnly, kNoHandle } kind;
     const char* report;
     const char* explanation;
-    // The same in the words of another C library (musl's), which the
-    // programs under test may be built with.
-    const char* in_other_words = nullptr;
   };
   const Case kCases[] = {
       {"wordfreq missing", WORDFREQ_PATH, "WORDS.DAT", Case::kMissing,
@@ -67,11 +65,9 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
        "Runtime error 005 at 2000:0010.\n",
        "custindex: CUST.DAT: opened for reading and writing, and the file is read-only\n"},
       {"wordfreq no handle", WORDFREQ_PATH, "WORDS.DAT", Case::kNoHandle,
-       "Runtime error 004 at 1000:0010.\n", "wordfreq: WORDS.DAT: Too many open files\n",
-       "wordfreq: WORDS.DAT: No file descriptors available\n"},
+       "Runtime error 004 at 1000:0010.\n", nullptr},
       {"custindex no handle", CUSTINDEX_PATH, "CUST.DAT", Case::kNoHandle,
-       "Runtime error 004 at 2000:0010.\n", "custindex: CUST.DAT: Too many open files\n",
-       "custindex: CUST.DAT: No file descriptors available\n"},
+       "Runtime error 004 at 2000:0010.\n", nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -97,10 +93,13 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
         launch.limits.emplace_back(RLIMIT_NOFILE, 4);
         break;
     }
-    std::string explanation = ExpectStop(c.program, dir, c.report, launch);
-    if (c.in_other_words == nullptr || explanation != c.in_other_words) {
-      EXPECT_EQ(explanation, c.explanation);
-    }
+    // Out of handles, in the words of the programs' C library ("Too many
+    // open files" in glibc's).
+    std::string explanation = c.explanation != nullptr
+                                  ? std::string(c.explanation)
+                                  : std::string(std::filesystem::path(c.program).filename()) +
+                                        ": " + c.file + ": " + ProgramsErrorText(EMFILE) + "\n";
+    EXPECT_EQ(ExpectStop(c.program, dir, c.report, launch), explanation);
   }
 }
 
@@ -149,7 +148,7 @@ TEST(FaultsE2E, ADeviceErrorIsReportedWhereTheFileIsRead) {
     }
     std::string program = std::filesystem::path(c.program).filename();
     EXPECT_EQ(ExpectStop(c.program, dir, c.report),
-              program + ": " + c.file + ": " + std::strerror(EIO) + "\n");
+              program + ": " + c.file + ": " + ProgramsErrorText(EIO) + "\n");
   }
 }
 
