@@ -3,7 +3,8 @@
 // ISIG stays on for the interrupt key, which is our Ctrl-Break, while the
 // quit and suspend keys are disabled so that they reach the line editor as
 // plain keys. NOFLSH keeps the interrupt key from throwing away output that
-// is still on its way to the screen.
+// is still on its way to the screen: the console throws it away itself
+// (tcflush TCOFLUSH), and only when a Ctrl-Break finds the terminal behind.
 //
 // Sequences this file sends (the screen model sends the rest):
 //   ESC [ ? 7 l    autowrap off while attached: the screen model wraps
@@ -11,7 +12,10 @@
 //
 // Signals (every handler is installed without SA_RESTART, so that a wait
 // wakes; file code tries an interrupted operation again):
-//   SIGINT          Ctrl-Break: the handler only sets the break flag.
+//   SIGINT          Ctrl-Break: the handler only sets the break flag. A
+//                   write that waits for the terminal stops waiting then,
+//                   so that a slow or stalled terminal never holds up the
+//                   end.
 //   SIGWINCH        notes that the window changed size.
 //   SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGABRT, SIGXCPU,
 //   SIGXFSZ, SIGPWR, SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT and the real-time
@@ -322,9 +326,10 @@ void TtyTerminal::Release() {
 namespace {
 
 // Writes bytes from sent on, with every signal held; old is the mask to
-// wait with. See Send.
-void SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
+// wait with. False when a Ctrl-Break ended a wait for the terminal. See Send.
+bool SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
   g_sending = 1;
+  bool whole = true;
   while (sent < bytes.size()) {
     if (g_end_signal != 0 || g_stop_signal != 0) {
       sent = ActAtBoundary(bytes, sent);
@@ -334,6 +339,12 @@ void SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EAGAIN) {
+      // A Ctrl-Break does not wait for a slow or stalled terminal. SIGINT
+      // is held from this test until the wait lets it in, so it wakes the wait.
+      if (BreakPending()) {
+        whole = false;
+        break;
+      }
       WaitForTerminalOrSignal(g_fd, Readiness::kToWrite, nullptr, &old);
     } else if (!(n < 0 && errno == EINTR)) {
       g_sending = 0;
@@ -341,11 +352,12 @@ void SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
     }
   }
   g_sending = 0;
+  return whole;
 }
 
 }  // namespace
 
-void TtyTerminal::Send(std::string_view bytes) {
+bool TtyTerminal::Send(std::string_view bytes) {
   // Signals are held while bytes go out and come in only while Send waits
   // for the terminal to take more, atomically, as in Receive: an end or a
   // stop then finds Send between two writes, knowing how far it got, and
@@ -353,8 +365,9 @@ void TtyTerminal::Send(std::string_view bytes) {
   sigset_t all = AllButFaults();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &all, &old);
-  SendHeld(bytes, 0, old);
+  bool whole = SendHeld(bytes, 0, old);
   sigprocmask(SIG_SETMASK, &old, nullptr);
+  return whole;
 }
 
 std::size_t TtyTerminal::Offer(std::string_view bytes) {
@@ -413,6 +426,8 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
 }
 
 void TtyTerminal::DiscardInput() { tcflush(g_fd, TCIFLUSH); }
+
+void TtyTerminal::DiscardOutput() { tcflush(g_fd, TCOFLUSH); }
 
 ScreenSize TtyTerminal::Size() {
   ScreenSize size;

@@ -261,6 +261,44 @@ TEST(BreakE2E, SigintDuringALongReportEndsAtTheNextWrite) {
   EXPECT_EQ(w.Stdout(), "");
 }
 
+// Ctrl-C while the report waits for a terminal that drains slowly, or takes
+// nothing at all (a stalled link, a paused pane): the program ends at once,
+// whatever it had gathered and the terminal had not yet shown dropped, and
+// "^C" and the line end are the last it shows. The bound only tells an
+// end from a hang: the report's rest would take minutes at this speed.
+TEST(BreakE2E, CtrlCEndsAtOnceWhileTheScreenWaitsForASlowTerminal) {
+  std::string words;
+  for (int i = 0; i < 300000; ++i) words += std::to_string(1000000 + i) + "\r\n";
+  struct Case {
+    const char* name;
+    std::size_t bytes_per_tenth;  // read every 100 ms once the report runs
+  };
+  const Case kCases[] = {{"drained at 1 kB/s", 100}, {"drained slowly, then not at all", 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Wordfreq w(words);
+    PtySession& session = *w.session;
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
+    session.Throttle(100, std::chrono::milliseconds(100));
+    std::size_t read_before = session.output().size();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.output().size() >= read_before + 300; }));
+    if (c.bytes_per_tenth == 0) session.Throttle(0);
+    // The program has filled the terminal and waits for it to take more.
+    ASSERT_TRUE(session.WaitUntilBlockedIn(PtySession::kAnySystemCall));
+    session.Type("\x03");
+    w.ExpectExitWithTerminalGivenBack(255, std::chrono::seconds(5));
+    // Nothing of the report after the ^C: only its line end and autowrap on.
+    const std::string& out = session.output();
+    std::size_t caret = out.rfind("^C");
+    ASSERT_NE(caret, std::string::npos) << session.Text();
+    EXPECT_EQ(out.substr(caret), "^C\r\n\x1b[?7h");
+    EXPECT_EQ(session.Cursor().second, 0);
+    EXPECT_EQ(out.find("1299999"), std::string::npos);
+    EXPECT_EQ(w.Stdout(), "");
+  }
+}
+
 TEST(EndingE2E, SignalsFromOutsideGiveTheTerminalBack) {
   for (int sig : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
