@@ -29,7 +29,12 @@
 //                   mask ever holds a fault.
 //   SIGTSTP, SIGTTIN, SIGTTOU
 //                   give the terminal back before stopping; raw mode again
-//                   when the process continues.
+//                   when the process continues. The stop is raised, held,
+//                   before the terminal is given back, so that a SIGCONT
+//                   that comes meanwhile throws it away, as it throws away
+//                   any pending stop.
+//   SIGCONT         noted: one that came after a stop signal and before
+//                   its stop was raised ends that stop all the same.
 //   SIGPIPE         ignored, so that a failure report to a closed pipe still
 //                   ends with the failure code.
 // Send holds signals (all but the faults, which no mask ever holds) while it
@@ -78,6 +83,8 @@ volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_sending = 0;
 volatile std::sig_atomic_t g_end_signal = 0;
 volatile std::sig_atomic_t g_stop_signal = 0;
+// A SIGCONT came since the latest stop signal.
+volatile std::sig_atomic_t g_continued = 0;
 
 // The fault handlers' own stack, and where the main stack may reach.
 alignas(16) char g_fault_stack[32 * 1024];
@@ -211,30 +218,56 @@ void OnFault(int sig, siginfo_t* info, void*) {
 }
 
 void OnStop(int sig);
+void OnContinue(int) { g_continued = 1; }
 
+// A stop handler holds SIGCONT while it runs, so that a continue that
+// comes meanwhile waits to be seen (see StopBy).
 void InstallStopHandlers() {
-  Install(SIGTSTP, OnStop);
-  Install(SIGTTIN, OnStop);
-  Install(SIGTTOU, OnStop);
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGCONT);
+  for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaction(sig, &action, nullptr);
 }
 
-// From the handler, or from Send at a boundary.
+// Whether a SIGCONT came since the stop signal: taken by its handler, or
+// still held.
+bool ContinuedSinceStop() {
+  sigset_t pending;
+  sigpending(&pending);
+  return g_continued != 0 || sigismember(&pending, SIGCONT) == 1;
+}
+
+// From the handler, or from Send at a boundary; SIGCONT is held either
+// way, so that one that comes meanwhile is seen.
 void StopBy(int sig) {
+  // A continue sent since the stop signal has ended this stop already.
+  // Otherwise the stop is raised at once, held: a SIGCONT from then on
+  // throws it away, as it throws away every pending stop. (Raised any
+  // later, it would throw away that SIGCONT instead, and the process would
+  // stay stopped; what is left is the moment between the look and the
+  // raise, which no call closes.)
+  signal(sig, SIG_DFL);
+  pid_t self = getpid();
+  if (ContinuedSinceStop()) {
+    InstallStopHandlers();
+    return;
+  }
+  kill(self, sig);
   bool was_raw = g_raw != 0;
   LeaveRaw();
-  signal(sig, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, sig);
-  raise(sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);  // the process stops here
-  // Continued (SIGCONT).
+  // Continued.
   InstallStopHandlers();
   if (was_raw) EnterRaw();
   g_resized = 1;  // the window may have changed meanwhile
 }
 
 void OnStop(int sig) {
+  g_continued = 0;
   if (g_sending) {
     g_stop_signal = sig;
     return;
@@ -313,6 +346,7 @@ TtyTerminal& TtyTerminal::Attach() {
   Install(SIGINT, OnInterrupt);
   Install(SIGWINCH, OnResize);
   InstallEndHandlers();
+  Install(SIGCONT, OnContinue, false, SA_RESTART);
   InstallStopHandlers();
   EnterRaw();
   static TtyTerminal terminal;

@@ -290,6 +290,23 @@ std::optional<int> PtySession::HangUp(std::chrono::milliseconds bound) {
   return status;
 }
 
+void PtySession::FillOutputQueue() {
+  int slave = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (slave < 0) throw std::runtime_error("cannot open the terminal's own side");
+  const std::string nothing(4096, '\0');  // NUL: a terminal shows nothing for it
+  // Big pieces first, then single bytes into the room that is left. The
+  // kernel moves what waits on to the reading side a little later and
+  // makes room again: full is when no room comes within a while.
+  pollfd room{slave, POLLOUT, 0};
+  do {
+    for (std::size_t piece : {nothing.size(), std::size_t{1}}) {
+      while (write(slave, nothing.data(), piece) > 0) {
+      }
+    }
+  } while (poll(&room, 1, 50) == 1);
+  close(slave);
+}
+
 void PtySession::Throttle(std::size_t bytes, std::chrono::milliseconds interval) {
   read_bytes_ = bytes;
   read_interval_ = interval;

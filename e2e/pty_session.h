@@ -88,6 +88,10 @@ class PtySession {
   /// the bound ran out.
   std::optional<int> HangUp(std::chrono::milliseconds bound = kDefaultBound);
 
+  /// Fills the terminal's queue of output with bytes that show nothing, as
+  /// a terminal that has stopped reading leaves it, so that the program's
+  /// next write waits for room; the queue drains as the session reads on.
+  void FillOutputQueue();
   /// From now on reads at most bytes every interval, as a slow link
   /// drains the terminal; 0 bytes: reads nothing more (a stalled link, a
   /// paused pane) until the program has ended.

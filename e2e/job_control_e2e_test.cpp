@@ -1,0 +1,70 @@
+// Stops and continues as a shell with job control brings them: the
+// terminal given back while the program is stopped, and taken again when
+// it runs on.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+
+#include <chrono>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+// Until the program, since the output read up to `from`, has given the
+// terminal back and taken it again, and runs: not stopped, keys neither
+// cooked nor echoed, autowrap off.
+bool WaitUntilTakenAgain(PtySession& session, std::size_t from) {
+  return session.WaitUntil([&] {
+    const std::string& out = session.output();
+    std::size_t given_back = out.find("\x1b[?7h", from);
+    return given_back != std::string::npos && out.find("\x1b[?7l", given_back) != std::string::npos &&
+           !session.JobStopped() && (session.Settings().c_lflag & (ICANON | ECHO)) == 0;
+  });
+}
+
+// A continue that comes while the program is still giving the terminal
+// back for a stop ends that stop: the program runs on, and is never left
+// stopped after its last signal. The terminal takes no output meanwhile,
+// so the way out waits for it: at the question, and in the middle of a
+// long report, where the stop waits for a write to reach a boundary.
+TEST(JobControlE2E, AContinueWhileTheTerminalIsGivenBackEndsTheStop) {
+  std::string long_report;
+  for (int i = 0; i < 20000; ++i) long_report += std::to_string(100000 + i) + "\r\n";
+  struct Case {
+    const char* name;
+    std::string words;
+  };
+  const Case kCases[] = {{"at the question", "w\r\n"}, {"during a long report", long_report}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Launch launch;
+    launch.job_control = true;
+    ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", c.words, launch);
+    PtySession& session = *run.session;
+    if (c.words.size() < 10) {
+      ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
+    } else {
+      ASSERT_TRUE(session.WaitUntil(
+          [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
+      // Nobody reads: the report fills the terminal and waits for it.
+      ASSERT_TRUE(session.WaitUntilBlockedIn(SYS_ppoll)) << session.Text();
+    }
+    session.FillOutputQueue();
+    const std::size_t read_before_the_stop = session.output().size();
+    session.Signal(SIGTSTP);
+    // Its way out waits for the terminal to take the sequence that turns
+    // autowrap on again.
+    ASSERT_TRUE(session.WaitUntilBlockedIn(SYS_poll)) << session.Text();
+    session.Signal(SIGCONT);
+    ASSERT_TRUE(WaitUntilTakenAgain(session, read_before_the_stop))
+        << "left stopped\n"
+        << session.Text();
+    ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
+    session.Type("n\r");
+    run.ExpectExitWithTerminalGivenBack(0);
+  }
+}
+
+}  // namespace
