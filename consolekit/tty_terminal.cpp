@@ -25,8 +25,11 @@
 //   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS
 //                   faults: the same, on a stack of their own, so that even
 //                   an overflowed stack gives the terminal back; a fault in
-//                   the stack's reach is the no-stack-room stop (202). No
-//                   mask ever holds a fault.
+//                   the stack's reach, or one the kernel raised for want of
+//                   room to deliver a signal while the stack was near its
+//                   limit, is the no-stack-room stop (202); one that
+//                   another process sent never is. No mask ever holds a
+//                   fault.
 //   SIGTSTP, SIGTTIN, SIGTTOU
 //                   give the terminal back before stopping; raw mode again
 //                   when the process continues. The stop is raised, held,
@@ -210,7 +213,8 @@ void OnEnd(int sig) {
 // Never put off: returning would run the faulting instruction again. A
 // fault that ran out of stack is the no-stack-room stop.
 void OnFault(int sig, siginfo_t* info, void*) {
-  if (sig == SIGSEGV && IsStackOverflow(g_stack, reinterpret_cast<std::uintptr_t>(info->si_addr))) {
+  if (sig == SIGSEGV &&
+      IsStackFault(g_stack, info->si_code, reinterpret_cast<std::uintptr_t>(info->si_addr))) {
     LeaveRaw();
     StackOverflowStop();
   }

@@ -19,8 +19,9 @@ bool WaitUntilTakenAgain(PtySession& session, std::size_t from) {
   return session.WaitUntil([&] {
     const std::string& out = session.output();
     std::size_t given_back = out.find("\x1b[?7h", from);
-    return given_back != std::string::npos && out.find("\x1b[?7l", given_back) != std::string::npos &&
-           !session.JobStopped() && (session.Settings().c_lflag & (ICANON | ECHO)) == 0;
+    return given_back != std::string::npos &&
+           out.find("\x1b[?7l", given_back) != std::string::npos && !session.JobStopped() &&
+           (session.Settings().c_lflag & (ICANON | ECHO)) == 0;
   });
 }
 
@@ -58,9 +59,8 @@ TEST(JobControlE2E, AContinueWhileTheTerminalIsGivenBackEndsTheStop) {
     // autowrap on again.
     ASSERT_TRUE(session.WaitUntilBlockedIn(SYS_poll)) << session.Text();
     session.Signal(SIGCONT);
-    ASSERT_TRUE(WaitUntilTakenAgain(session, read_before_the_stop))
-        << "left stopped\n"
-        << session.Text();
+    ASSERT_TRUE(WaitUntilTakenAgain(session, read_before_the_stop)) << "left stopped\n"
+                                                                    << session.Text();
     ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
     session.Type("n\r");
     run.ExpectExitWithTerminalGivenBack(0);
