@@ -212,6 +212,31 @@ TEST(KeyboardE2E, CtrlDAndCtrlFBringBackThePreviousLine) {
   w.ExpectExitWithTerminalGivenBack(0);
 }
 
+// An empty answer is a line like any other: after "y" and then an empty
+// Enter, the previous line is empty, and Ctrl-D on the extra line that the
+// empty answer asks for brings back nothing.
+TEST(KeyboardE2E, AnEmptyLineBecomesThePreviousLine) {
+  Wordfreq w("w\r\n");
+  ASSERT_TRUE(w.AtQuestion());
+  w.dir.Write("WORDS.DAT", "v\r\n");  // tells the next pass from this one
+  w.session->Type("y\r");
+  ASSERT_TRUE(w.session->WaitUntil([&] {
+    return w.session->Row(2) == "v          1" && w.session->Row(4) == kQuestion;
+  })) << w.session->Text();
+  w.session->Type("\r");  // the empty answer: the cursor goes to the extra line
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Cursor() == std::make_pair(5, 0); }));
+  w.session->Type("\x04x");  // Ctrl-D, then a key that shows where the line stands
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Cursor() == std::make_pair(5, 1); }))
+      << w.session->Text();
+  EXPECT_EQ(w.session->Row(5), "x");
+  w.session->Type("\r");  // the extra line is ignored, and the next pass runs
+  ASSERT_TRUE(w.session->WaitUntil(
+      [&] { return w.session->Row(5).empty() && w.session->Row(4) == kQuestion; }));
+  w.session->Type("n\r");
+  ASSERT_TRUE(w.Shows(kNoticeEnd));
+  w.ExpectExitWithTerminalGivenBack(0);
+}
+
 TEST(KeyboardE2E, KeysTypedBeforeTheProgramStartedAreKept) {
   Wordfreq w("w\r\n");
   w.session->Type("n\r");  // at once, before the program has even taken the terminal
