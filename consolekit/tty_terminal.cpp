@@ -1,8 +1,11 @@
 // The terminal device. Raw mode here is the classic one (no echo, no line
 // editing, no output processing, flow control off) with one difference:
-// ISIG stays on for the interrupt key, which is our Ctrl-Break, while the
-// quit and suspend keys are disabled so that they reach the line editor as
-// plain keys. NOFLSH keeps the interrupt key from throwing away output that
+// ISIG stays on for the interrupt key, which is our Ctrl-Break, and for the
+// suspend key (VSUSP as found, Ctrl-Z on most terminals), which stops the
+// program as SIGTSTP does, when a shell could continue it (the kernel
+// drops the stop in an orphaned process group, and the key does nothing
+// there); the quit key is disabled so that it reaches the line editor as a
+// plain key. NOFLSH keeps the interrupt key from throwing away output that
 // is still on its way to the screen: the console throws it away itself
 // (tcflush TCOFLUSH), and only when a Ctrl-Break finds the terminal behind.
 //
@@ -123,7 +126,6 @@ termios RawFrom(const termios& saved) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   return raw;
 }
 

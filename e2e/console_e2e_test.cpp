@@ -130,8 +130,9 @@ TEST(KeyboardE2E, LineEditing) {
       {"ctrl-a erases everything typed", {{"abc", "abc", 33}, {"\x01", "", 30}, {"n", "n", 31}}},
       {"cursor and function keys do nothing",
        {{"\x1b[A\x1b[D\x1b[15~\x1bOP\x1b[[A", "", 30}, {"n", "n", 31}}},
-      // Ctrl-Z and Ctrl-\ would stop or kill a program whose terminal kept
-      // its suspend and quit keys.
+      // Ctrl-\ would kill a program whose terminal kept its quit key. Ctrl-Z,
+      // the suspend key, stops only a program that a shell could continue:
+      // this one leads a session of its own, and there it does nothing.
       {"ctrl-z, ctrl-\\, ctrl-q, tab do nothing", {{"\x1a\x1c\x11\t", "", 30}, {"n", "n", 31}}},
       {"utf-8 e acute shows as its code page glyph", {{"n\xc3\xa9", "n\u00e9", 32}}},
   };

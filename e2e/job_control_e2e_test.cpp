@@ -6,7 +6,9 @@
 #include <sys/syscall.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "program_run.h"
 
@@ -65,6 +67,87 @@ TEST(JobControlE2E, AContinueWhileTheTerminalIsGivenBackEndsTheStop) {
     session.Type("n\r");
     run.ExpectExitWithTerminalGivenBack(0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char kPrompt[] = "shell$";
+
+// An interactive bash on the terminal, with job control, and the program
+// started from it as a user starts it; both end when the shell does.
+struct ShellRun {
+  explicit ShellRun(std::string_view words) {
+    dir.Write("WORDS.DAT", words);
+    Launch launch;
+    launch.program = "/bin/bash";
+    launch.arguments = {"--norc", "--noprofile", "--noediting", "-i"};
+    launch.directory = dir.path();
+    launch.environment = {{"PS1", std::string(kPrompt) + " "}, {"HISTFILE", ""}};
+    session.emplace(launch);
+  }
+  // Whether the shell's prompt is where the cursor is: it waits for a command.
+  bool AtPrompt() {
+    return session->WaitUntil(
+        [&] { return session->Row(session->Cursor().first).rfind(kPrompt, 0) == 0; });
+  }
+  // Starts wordfreq from the shell's prompt; true once it asks its question.
+  bool StartWordfreq() {
+    if (!AtPrompt()) return false;
+    session->Type(std::string(WORDFREQ_PATH) + "\r");
+    return session->WaitForText(kQuestion);
+  }
+  ScopedTempDir dir;
+  std::optional<PtySession> session;
+};
+
+// The terminal's suspend key (Ctrl-Z) stops the program as SIGTSTP does:
+// the shell's prompt comes back with the terminal as it was found, and fg
+// brings the program back to its question, in raw mode again.
+TEST(JobControlE2E, TheSuspendKeyStopsTheProgramUntilFg) {
+  ShellRun shell("w\r\n");
+  PtySession& session = *shell.session;
+  ASSERT_TRUE(shell.StartWordfreq()) << session.Text();
+  session.Type("\x1a");
+  ASSERT_TRUE(WaitUntilStoppedWithTerminalGivenBack(session)) << session.Text();
+  ASSERT_TRUE(shell.AtPrompt()) << session.Text();
+  shell.dir.Write("WORDS.DAT", "v\r\n");  // tells the next pass from the first
+  session.Type("fg\r");
+  ASSERT_TRUE(WaitUntilTerminalTaken(session)) << session.Text();
+  session.Type("y\r");
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.Row(2) == "v          1" && session.Row(4) == kQuestion;
+  })) << session.Text();
+  session.Type("n\r");
+  ASSERT_TRUE(shell.AtPrompt()) << session.Text();
+  ExpectTerminalGivenBack(session);
+  session.Type("exit\r");
+  ExpectExitWithTerminalGivenBack(session, 0);
+}
+
+// A window resized while the program is stopped, the shell in the
+// foreground (so the program hears of no resize), is followed after fg.
+TEST(JobControlE2E, AWindowResizedWhileStoppedIsFollowedAfterFg) {
+  ShellRun shell("w\r\n");
+  PtySession& session = *shell.session;
+  ASSERT_TRUE(shell.StartWordfreq()) << session.Text();
+  session.Signal(SIGTSTP);
+  ASSERT_TRUE(WaitUntilStoppedWithTerminalGivenBack(session)) << session.Text();
+  ASSERT_TRUE(shell.AtPrompt()) << session.Text();
+  session.Resize(25, 15);
+  shell.dir.Write("WORDS.DAT", "v\r\n");
+  session.Type("fg\r");
+  ASSERT_TRUE(WaitUntilTerminalTaken(session)) << session.Text();
+  session.Type("y\r");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Row(4) == "v          1"; }))
+      << session.Text();
+  EXPECT_EQ(session.Row(0), "Word     Ocurre");
+  EXPECT_EQ(session.Row(1), "nces");
+  session.Type("n\r");
+  ASSERT_TRUE(shell.AtPrompt()) << session.Text();
+  session.Type("exit\r");
+  ExpectExitWithTerminalGivenBack(session, 0);
 }
 
 }  // namespace
