@@ -13,8 +13,9 @@
 //   ESC [ ? 7 l    autowrap off while attached: the screen model wraps
 //   ESC [ ? 7 h    autowrap on again, at every end and stop
 //
-// Signals (every handler is installed without SA_RESTART, so that a wait
-// wakes; file code tries an interrupted operation again):
+// Signals (every handler but SIGCONT's, which needs to wake nothing, is
+// installed without SA_RESTART, so that a wait wakes; file code tries an
+// interrupted operation again):
 //   SIGINT          Ctrl-Break: the handler only sets the break flag. A
 //                   write that waits for the terminal stops waiting then,
 //                   so that a slow or stalled terminal never holds up the
