@@ -52,14 +52,14 @@ TEST(JobControlE2E, AContinueWhileTheTerminalIsGivenBackEndsTheStop) {
       ASSERT_TRUE(session.WaitUntil(
           [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
       // Nobody reads: the report fills the terminal and waits for it.
-      ASSERT_TRUE(session.WaitUntilBlockedIn(SYS_ppoll)) << session.Text();
+      ASSERT_TRUE(session.WaitUntilBlockedIn(PtySession::kATerminalWait)) << session.Text();
     }
     session.FillOutputQueue();
     const std::size_t read_before_the_stop = session.output().size();
     session.Signal(SIGTSTP);
     // Its way out waits for the terminal to take the sequence that turns
     // autowrap on again.
-    ASSERT_TRUE(session.WaitUntilBlockedIn(SYS_poll)) << session.Text();
+    ASSERT_TRUE(session.WaitUntilBlockedIn(PtySession::kATimedTerminalWait)) << session.Text();
     session.Signal(SIGCONT);
     ASSERT_TRUE(WaitUntilTakenAgain(session, read_before_the_stop)) << "left stopped\n"
                                                                     << session.Text();

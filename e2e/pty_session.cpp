@@ -430,9 +430,20 @@ bool PtySession::WaitUntilBlockedIn(long system_call, std::chrono::milliseconds 
     // while it runs).
     std::ifstream call("/proc/" + std::to_string(program) + "/syscall");
     long number = -1;
-    if (StateOf(program) == 'S' && call >> number &&
+    unsigned long long args[6] = {};
+    call >> number >> std::hex;
+    for (unsigned long long& arg : args) call >> arg;
+    bool waits = number == SYS_ppoll || number == SYS_poll || number == SYS_pselect6;
+    // The limit: ppoll's third argument, poll's third (in milliseconds, -1
+    // for none), pselect's fifth.
+    bool limited = (number == SYS_ppoll && args[2] != 0) ||
+                   (number == SYS_pselect6 && args[4] != 0) ||
+                   (number == SYS_poll && static_cast<int>(args[2]) >= 0);
+    if (StateOf(program) == 'S' && number >= 0 &&
         (system_call == kAnySystemCall || number == system_call ||
-         (system_call == kAnOpen && (number == SYS_open || number == SYS_openat)))) {
+         (system_call == kAnOpen && (number == SYS_open || number == SYS_openat)) ||
+         (system_call == kATerminalWait && waits) ||
+         (system_call == kATimedTerminalWait && waits && limited))) {
       return true;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;

@@ -130,9 +130,14 @@ class PtySession {
   /// program that writes on ends up waiting for the terminal), without
   /// reading the terminal meanwhile. False when the bound ran out first.
   /// kAnOpen is the call an open sleeps in, which C libraries choose
-  /// differently (glibc's openat, musl's open).
+  /// differently (glibc's openat, musl's open); kATerminalWait the call a
+  /// wait for the terminal sleeps in, which the platform chooses (ppoll,
+  /// pselect), and kATimedTerminalWait such a wait with a limit (the way
+  /// out's, where the main flow's waits have none).
   static constexpr long kAnySystemCall = -1;
   static constexpr long kAnOpen = -2;
+  static constexpr long kATerminalWait = -3;
+  static constexpr long kATimedTerminalWait = -4;
   bool WaitUntilBlockedIn(long system_call, std::chrono::milliseconds bound = kDefaultBound) const;
   /// Whether the program is stopped now.
   bool JobStopped() const;
