@@ -3,29 +3,30 @@
 #include <iconv.h>
 
 #include <bit>
-#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "char_class.h"
+#include "codeset_names.h"
 #include "cp437.h"
 
 namespace {
 
-bool IsUtf8Name(std::string_view codeset) {
-  std::string plain;
-  for (char c : codeset) {
-    if (c != '-' && c != '_')
-      plain += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+// The first pair of spellings the C library opens a converter for.
+iconv_t OpenConverter(std::string_view to, std::string_view from) {
+  for (const std::string& to_name : ConverterSpellings(to)) {
+    for (const std::string& from_name : ConverterSpellings(from)) {
+      iconv_t cd = iconv_open(to_name.c_str(), from_name.c_str());
+      if (cd != reinterpret_cast<iconv_t>(-1)) return cd;
+    }
   }
-  return plain == "UTF8";
+  return reinterpret_cast<iconv_t>(-1);
 }
 
 // One conversion between UTF-32 and the set, released on every way out.
 class Converter {
  public:
-  Converter(std::string_view to, std::string_view from)
-      : cd_(iconv_open(std::string(to).c_str(), std::string(from).c_str())) {}
+  Converter(std::string_view to, std::string_view from) : cd_(OpenConverter(to, from)) {}
   ~Converter() {
     if (ok()) iconv_close(cd_);
   }
@@ -35,13 +36,15 @@ class Converter {
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
   // Converts all of in, starting afresh; how many bytes came out, or -1
-  // when the input is no whole character of the set.
+  // when the input is no whole character of the set. A converter may also
+  // put a stand-in of its own for a character the set lacks and count it
+  // (musl's writes "*"): that, too, is no character of the set.
   int Convert(const char* in, std::size_t in_size, char* out, std::size_t out_size) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     char* source = const_cast<char*>(in);
     char* target = out;
     std::size_t left = out_size;
-    if (iconv(cd_, &source, &in_size, &target, &left) == static_cast<std::size_t>(-1)) return -1;
+    if (iconv(cd_, &source, &in_size, &target, &left) != 0) return -1;
     if (iconv(cd_, nullptr, nullptr, &target, &left) == static_cast<std::size_t>(-1)) return -1;
     return static_cast<int>(out_size - left);
   }

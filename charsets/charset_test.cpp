@@ -143,6 +143,20 @@ TEST(CharsetTest, OwnCharacterOrStandIn) {
   }
 }
 
+// Sets are spelled in many ways ("ISO8859-1" on macOS and the BSDs,
+// "LATIN-1", "ISO_8859_1"), and a C library's converters know only some
+// (glibc's not the last two): each is tried in the spellings of its set.
+TEST(CharsetTest, ASetInASpellingTheConvertersLackConvertsAllTheSame) {
+  for (const char* name : {"ISO8859-1", "LATIN-1", "ISO_8859_1"}) {
+    SCOPED_TRACE(name);
+    const TerminalCharset latin1 = CharsetNamed(name);
+    EXPECT_FALSE(latin1.utf8);
+    // e acute is ISO-8859-1's 0xE9, by the set's own table.
+    EXPECT_EQ(Sent(latin1, 0x82), "\xe9");
+    EXPECT_EQ(latin1.typed[0xE9], 0x82);
+  }
+}
+
 TEST(CharsetTest, StandInsArePrintableAscii) {
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(byte);

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "codeset_names.h"
+
 namespace {
 // The C library's name for ASCII.
 constexpr char kAscii[] = "ANSI_X3.4-1968";
@@ -21,8 +23,16 @@ std::string_view NamedLocale() {
 }  // namespace
 
 std::string LocaleCodeset() {
-  if (std::setlocale(LC_CTYPE, "") != nullptr) return nl_langinfo(CODESET);
-  return CodesetInLocaleName(NamedLocale());
+  std::string_view named = NamedLocale();
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return CodesetInLocaleName(named);
+  std::string codeset = nl_langinfo(CODESET);
+  // A C library that knows no 8-bit set (musl) takes every locale name and
+  // answers UTF-8 for it: where the name spells another set, the name is
+  // what tells the terminal's.
+  if (IsUtf8Name(codeset) && named.find('.') != std::string_view::npos &&
+      !IsUtf8Name(CodesetInLocaleName(named)))
+    return CodesetInLocaleName(named);
+  return codeset;
 }
 
 std::string CodesetInLocaleName(std::string_view name) {

@@ -13,7 +13,9 @@
 
 #include "console_locations.h"
 #include "decimal_digits.h"
+#include "error_text.h"
 #include "fixed_line.h"
+#include "program_name.h"
 #include "write_all.h"
 
 namespace {
@@ -34,10 +36,11 @@ void PutGrouped(FixedLine& line, std::uint64_t value, char separator) {
   }
 }
 
-// The C library's description of an error, untranslated: looked up in its
-// table, without the allocation or the locale of strerror.
+// The C library's description of an error, untranslated, without the
+// allocation or the locale of strerror.
 void PutErrorText(FixedLine& line, int error) {
-  if (const char* text = strerrordesc_np(error)) {
+  char room[128];
+  if (const char* text = ErrorText(error, room, sizeof room)) {
     line.Put(text);
   } else {
     line.Put("error ");
@@ -110,7 +113,7 @@ std::size_t FormatFailureExplanation(int code, int error, const char* finding,
   // The code as the report shows it.
   int shown = code & 0xFF;
   FixedLine line(out);
-  line.Put(subject.program != nullptr ? subject.program : program_invocation_short_name);
+  line.Put(subject.program != nullptr ? subject.program : ProgramName());
   line.Put(": ");
   switch (shown) {
     case status_code::kNoStack:

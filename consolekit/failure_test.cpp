@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "program_name.h"
 #include "scoped_temp_dir.h"
 
 namespace {
@@ -144,7 +145,7 @@ TEST(FailureTest, ExplanationSaysAFindingInPlaceOfTheError) {
 TEST(FailureTest, ExplanationWithoutASubjectOrRoomStillComesWhole) {
   char out[kFailureExplanationSize];
   // No subject: the program as it was invoked, no file, no count.
-  std::string invoked = program_invocation_short_name;
+  std::string invoked = ProgramName();
   EXPECT_EQ(std::string(out, FormatFailureExplanation(2, ENOENT, nullptr, {}, out)),
             invoked + ": No such file or directory\n");
   EXPECT_EQ(std::string(out, FormatFailureExplanation(203, 0, nullptr, {}, out)),

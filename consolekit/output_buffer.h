@@ -1,11 +1,10 @@
 #pragma once
 
-#include <time.h>
-
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
+#include "coarse_clock.h"
 #include "terminal.h"
 
 /// Gathers screen bytes and hands them to the terminal in large writes:
@@ -35,7 +34,7 @@ class OutputBuffer {
   void Append(std::string_view bytes) {
     if (bytes.size() > kCapacity) {
       Flush();
-      terminal_.Send(bytes);
+      Send(bytes);
       return;
     }
     std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
@@ -59,7 +58,7 @@ class OutputBuffer {
     if (size_ == start_) return;
     std::string_view waiting{data_ + start_, size_ - start_};
     start_ = size_ = offered_ = 0;
-    terminal_.Send(waiting);
+    Send(waiting);
   }
 
   /// Called at the end of each write operation.
@@ -67,18 +66,32 @@ class OutputBuffer {
     if (size_ != start_ && now_() - oldest_ns_ >= kMaxDelayNs) Flush();
   }
 
+  /// For a Ctrl-Break, which must not wait for a slow terminal: hands over
+  /// what the terminal takes at once and drops the rest. Returns whether
+  /// output was dropped, now or since a send that the break cut short.
+  bool HandOverOrDrop() {
+    bool dropped = cut_short_;
+    cut_short_ = false;
+    if (!dropped && size_ != start_) Offer();
+    dropped = dropped || size_ != start_;
+    start_ = size_ = offered_ = 0;
+    return dropped;
+  }
+
  private:
+  // Once a Ctrl-Break has cut a send short, nothing more goes out until
+  // the break is acted on: the screen would show a gap in the output.
+  void Send(std::string_view bytes) {
+    if (!cut_short_) cut_short_ = !terminal_.Send(bytes);
+  }
+
   void Offer() {
-    start_ += terminal_.Offer({data_ + start_, size_ - start_});
+    if (!cut_short_) start_ += terminal_.Offer({data_ + start_, size_ - start_});
     if (start_ == size_) start_ = size_ = 0;
     offered_ = size_;
   }
 
-  static long CoarseNow() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return now.tv_sec * 1'000'000'000L + now.tv_nsec;
-  }
+  static long CoarseNow() { return CoarseMonotonicNs(); }
 
   Terminal& terminal_;
   Clock now_;
@@ -86,5 +99,6 @@ class OutputBuffer {
   std::size_t start_ = 0;  // data_[start_, size_) waits; before it, the terminal took
   std::size_t size_ = 0;
   std::size_t offered_ = 0;  // size_ at the last offer
+  bool cut_short_ = false;
   char data_[kCapacity];
 };

@@ -44,24 +44,12 @@ TEST(OutputBufferTest, FullBufferGoesAtOnce) {
   EXPECT_EQ(terminal.sent, chunk + "yz");
 }
 
-// A terminal that takes up to `takes` bytes of each offer.
-struct TakingTerminal : FakeTerminal {
-  std::size_t Offer(std::string_view bytes) override {
-    ++offers;
-    std::size_t n = std::min(takes, bytes.size());
-    sent.append(bytes.substr(0, n));
-    return n;
-  }
-  std::size_t takes = SIZE_MAX;
-  int offers = 0;
-};
-
 // A long report reaches the terminal as it is composed, a piece each time
 // another 8 KiB have gathered, in order, however much the terminal takes.
 TEST(OutputBufferTest, TheTerminalIsOfferedWhatWaitsAsItGathers) {
   for (std::size_t takes : {std::size_t{0}, std::size_t{100}, std::size_t{5000}, SIZE_MAX}) {
     SCOPED_TRACE("takes " + std::to_string(takes));
-    TakingTerminal terminal;
+    FakeTerminal terminal;
     terminal.takes = takes;
     OutputBuffer out(terminal, FakeNow);
     std::string all;

@@ -17,14 +17,19 @@ class Terminal {
  public:
   virtual ~Terminal() = default;
 
-  /// Hands bytes to the terminal, all of them, in order.
-  virtual void Send(std::string_view bytes) = 0;
+  /// Hands bytes to the terminal, all of them, in order. A Ctrl-Break
+  /// that is pending while it waits for the terminal to take more ends the
+  /// wait: the rest is not sent, and it returns false.
+  virtual bool Send(std::string_view bytes) = 0;
 
   /// Hands over, without waiting, as many of bytes as the terminal takes
   /// now, up to a glyph or sequence boundary, and returns how many; the
   /// rest is for a later Offer or Send. bytes begin at such a boundary. A
   /// terminal that takes nothing early answers 0.
   virtual std::size_t Offer(std::string_view /*bytes*/) { return 0; }
+
+  /// Throws away output that the terminal has taken but not yet shown.
+  virtual void DiscardOutput() = 0;
 
   /// Waits up to timeout_ms milliseconds (-1: as long as it takes) for one
   /// byte of keyboard input. Empty on time-out or when a Ctrl-Break woke

@@ -42,7 +42,14 @@ void TextConsole::EndWrite() {
 }
 
 void TextConsole::CheckBreak() {
-  if (!TakeBreak()) return;
+  if (!BreakPending()) return;
+  // The program ends at once, however slowly the terminal drains: what it
+  // does not take now is dropped, and then what it holds and has not shown
+  // too, so that the ^C shows without waiting behind it. (Taken while the
+  // break is pending: a terminal that took part of a glyph never makes the
+  // offer wait for the rest.)
+  if (out_.HandOverOrDrop()) terminal_.DiscardOutput();
+  TakeBreak();
   terminal_.DiscardInput();
   typed_.clear();
   next_ = 0;

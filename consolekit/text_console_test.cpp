@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "break_flag.h"
@@ -77,24 +78,43 @@ TEST(TextConsoleTest, WriteWithLeadingSpaces) {
 }
 
 TEST(TextConsoleTest, BreakAtAWriteEndsWith255AfterCaretC) {
-  ConsoleFixture f;
-  f.terminal.Type("typed ahead");
-  f.console.Write("abc");
-  NoteBreak();
-  try {
-    f.console.Write("d");
-    FAIL() << "did not end";
-  } catch (const ProcessEnded& ended) {
-    EXPECT_EQ(ended.status, 255);
+  // What was gathered goes first if the terminal takes it at once; a
+  // terminal that does not has it dropped, and its own queue thrown away.
+  struct Case {
+    const char* name;
+    std::size_t takes;
+    std::string sent;
+    int output_discards;
+  };
+  const Case kCases[] = {
+      {"a terminal that takes everything", SIZE_MAX, "abcd^C\r\n", 0},
+      {"a terminal that takes two bytes now", 2, "ab^C\r\n", 1},
+      {"a terminal that takes nothing now", 0, "^C\r\n", 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ConsoleFixture f;
+    f.terminal.takes = c.takes;
+    f.terminal.Type("typed ahead");
+    f.console.Write("abc");
+    NoteBreak();
+    try {
+      f.console.Write("d");
+      FAIL() << "did not end";
+    } catch (const ProcessEnded& ended) {
+      EXPECT_EQ(ended.status, 255);
+    }
+    EXPECT_EQ(f.terminal.sent, c.sent);
+    EXPECT_EQ(f.terminal.output_discards, c.output_discards);
+    EXPECT_EQ(f.terminal.discards, 1);
+    EXPECT_EQ(f.terminal.pending(), 0u);
+    EXPECT_FALSE(BreakPending());
   }
-  EXPECT_EQ(f.terminal.sent, "abcd^C\r\n");
-  EXPECT_EQ(f.terminal.discards, 1);
-  EXPECT_EQ(f.terminal.pending(), 0u);
-  EXPECT_FALSE(BreakPending());
 }
 
 TEST(TextConsoleTest, BreakAtTheQuestionShowsCaretCBehindTheTypedText) {
   ConsoleFixture f;
+  f.terminal.takes = SIZE_MAX;  // the question is on the screen at once
   f.terminal.Type("ye");
   f.terminal.Pause();  // the fake wakes the wait here, as a real Ctrl-Break would
   NoteBreak();         // noted before the read: the read itself must report it

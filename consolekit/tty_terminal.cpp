@@ -1,30 +1,47 @@
 // The terminal device. Raw mode here is the classic one (no echo, no line
 // editing, no output processing, flow control off) with one difference:
-// ISIG stays on for the interrupt key, which is our Ctrl-Break, while the
-// quit and suspend keys are disabled so that they reach the line editor as
-// plain keys. NOFLSH keeps the interrupt key from throwing away output that
-// is still on its way to the screen.
+// ISIG stays on for the interrupt key, which is our Ctrl-Break, and for the
+// suspend key (VSUSP as found, Ctrl-Z on most terminals), which stops the
+// program as SIGTSTP does, when a shell could continue it (the kernel
+// drops the stop in an orphaned process group, and the key does nothing
+// there); the quit key is disabled so that it reaches the line editor as a
+// plain key. NOFLSH keeps the interrupt key from throwing away output that
+// is still on its way to the screen: the console throws it away itself
+// (tcflush TCOFLUSH), and only when a Ctrl-Break finds the terminal behind.
 //
 // Sequences this file sends (the screen model sends the rest):
 //   ESC [ ? 7 l    autowrap off while attached: the screen model wraps
 //   ESC [ ? 7 h    autowrap on again, at every end and stop
 //
-// Signals (every handler is installed without SA_RESTART, so that a wait
-// wakes; file code tries an interrupted operation again):
-//   SIGINT          Ctrl-Break: the handler only sets the break flag.
+// Signals (every handler but SIGCONT's, which needs to wake nothing, is
+// installed without SA_RESTART, so that a wait wakes; file code tries an
+// interrupted operation again):
+//   SIGINT          Ctrl-Break: the handler only sets the break flag. A
+//                   write that waits for the terminal stops waiting then,
+//                   so that a slow or stalled terminal never holds up the
+//                   end.
 //   SIGWINCH        notes that the window changed size.
 //   SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGABRT, SIGXCPU,
 //   SIGXFSZ, SIGPWR, SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT and the real-time
-//   signals: every signal whose default action ends the process gives the
-//   terminal back, then ends it by that signal.
+//   signals, those of them the system has (ending_signals.h): every signal
+//   whose default action ends the process gives the terminal back, then
+//   ends it by that signal.
 //   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS
 //                   faults: the same, on a stack of their own, so that even
 //                   an overflowed stack gives the terminal back; a fault in
-//                   the stack's reach is the no-stack-room stop (202). No
-//                   mask ever holds a fault.
+//                   the stack's reach, or one the kernel raised for want of
+//                   room to deliver a signal while the stack was near its
+//                   limit, is the no-stack-room stop (202); one that
+//                   another process sent never is. No mask ever holds a
+//                   fault.
 //   SIGTSTP, SIGTTIN, SIGTTOU
 //                   give the terminal back before stopping; raw mode again
-//                   when the process continues.
+//                   when the process continues. The stop is raised, held,
+//                   before the terminal is given back, so that a SIGCONT
+//                   that comes meanwhile throws it away, as it throws away
+//                   any pending stop.
+//   SIGCONT         noted: one that came after a stop signal and before
+//                   its stop was raised ends that stop all the same.
 //   SIGPIPE         ignored, so that a failure report to a closed pipe still
 //                   ends with the failure code.
 // Send holds signals (all but the faults, which no mask ever holds) while it
@@ -36,8 +53,6 @@
 #include "tty_terminal.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,9 +64,13 @@
 #include <ctime>
 
 #include "break_flag.h"
+#include "ending_signals.h"
 #include "failure.h"
+#include "program_name.h"
 #include "sequence_boundary.h"
 #include "stack_bounds.h"
+#include "terminal_wait.h"
+#include "window_size.h"
 #include "write_all.h"
 
 namespace {
@@ -71,6 +90,8 @@ volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_sending = 0;
 volatile std::sig_atomic_t g_end_signal = 0;
 volatile std::sig_atomic_t g_stop_signal = 0;
+// A SIGCONT came since the latest stop signal.
+volatile std::sig_atomic_t g_continued = 0;
 
 // The fault handlers' own stack, and where the main stack may reach.
 alignas(16) char g_fault_stack[32 * 1024];
@@ -106,7 +127,6 @@ termios RawFrom(const termios& saved) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   return raw;
 }
 
@@ -196,7 +216,8 @@ void OnEnd(int sig) {
 // Never put off: returning would run the faulting instruction again. A
 // fault that ran out of stack is the no-stack-room stop.
 void OnFault(int sig, siginfo_t* info, void*) {
-  if (sig == SIGSEGV && IsStackOverflow(g_stack, reinterpret_cast<std::uintptr_t>(info->si_addr))) {
+  if (sig == SIGSEGV &&
+      IsStackFault(g_stack, info->si_code, reinterpret_cast<std::uintptr_t>(info->si_addr))) {
     LeaveRaw();
     StackOverflowStop();
   }
@@ -204,30 +225,56 @@ void OnFault(int sig, siginfo_t* info, void*) {
 }
 
 void OnStop(int sig);
+void OnContinue(int) { g_continued = 1; }
 
+// A stop handler holds SIGCONT while it runs, so that a continue that
+// comes meanwhile waits to be seen (see StopBy).
 void InstallStopHandlers() {
-  Install(SIGTSTP, OnStop);
-  Install(SIGTTIN, OnStop);
-  Install(SIGTTOU, OnStop);
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGCONT);
+  for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaction(sig, &action, nullptr);
 }
 
-// From the handler, or from Send at a boundary.
+// Whether a SIGCONT came since the stop signal: taken by its handler, or
+// still held.
+bool ContinuedSinceStop() {
+  sigset_t pending;
+  sigpending(&pending);
+  return g_continued != 0 || sigismember(&pending, SIGCONT) == 1;
+}
+
+// From the handler, or from Send at a boundary; SIGCONT is held either
+// way, so that one that comes meanwhile is seen.
 void StopBy(int sig) {
+  // A continue sent since the stop signal has ended this stop already.
+  // Otherwise the stop is raised at once, held: a SIGCONT from then on
+  // throws it away, as it throws away every pending stop. (Raised any
+  // later, it would throw away that SIGCONT instead, and the process would
+  // stay stopped; what is left is the moment between the look and the
+  // raise, which no call closes.)
+  signal(sig, SIG_DFL);
+  pid_t self = getpid();
+  if (ContinuedSinceStop()) {
+    InstallStopHandlers();
+    return;
+  }
+  kill(self, sig);
   bool was_raw = g_raw != 0;
   LeaveRaw();
-  signal(sig, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, sig);
-  raise(sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);  // the process stops here
-  // Continued (SIGCONT).
+  // Continued.
   InstallStopHandlers();
   if (was_raw) EnterRaw();
   g_resized = 1;  // the window may have changed meanwhile
 }
 
 void OnStop(int sig) {
+  g_continued = 0;
   if (g_sending) {
     g_stop_signal = sig;
     return;
@@ -238,10 +285,7 @@ void OnStop(int sig) {
 }
 
 void InstallEndHandlers() {
-  constexpr int kEnding[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGABRT,
-                             SIGXCPU, SIGXFSZ, SIGPWR,  SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT};
-  for (int sig : kEnding) Install(sig, OnEnd, true);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnEnd, true);
+  ForEachEndingSignal([](int sig) { Install(sig, OnEnd, true); });
   stack_t own{};
   own.ss_sp = g_fault_stack;
   own.ss_size = sizeof g_fault_stack;
@@ -295,13 +339,13 @@ timespec TimeLeftUntil(timespec deadline) {
 }  // namespace
 
 TtyTerminal& TtyTerminal::Attach() {
-  // Non-blocking, so that Send waits for the terminal in ppoll, where it
+  // Non-blocking, so that Send waits for the terminal, where it
   // lets signals in (the description is ours alone: nobody else sees it).
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 || tcgetattr(fd, &g_saved) != 0) {
     int error = errno;
-    std::fprintf(stderr, "%s: needs a terminal to run on: /dev/tty: %s\n",
-                 program_invocation_short_name, std::strerror(error));
+    std::fprintf(stderr, "%s: needs a terminal to run on: /dev/tty: %s\n", ProgramName(),
+                 std::strerror(error));
     std::exit(1);
   }
   g_fd = fd;
@@ -309,6 +353,7 @@ TtyTerminal& TtyTerminal::Attach() {
   Install(SIGINT, OnInterrupt);
   Install(SIGWINCH, OnResize);
   InstallEndHandlers();
+  Install(SIGCONT, OnContinue, false, SA_RESTART);
   InstallStopHandlers();
   EnterRaw();
   static TtyTerminal terminal;
@@ -322,9 +367,10 @@ void TtyTerminal::Release() {
 namespace {
 
 // Writes bytes from sent on, with every signal held; old is the mask to
-// wait with. See Send.
-void SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
+// wait with. False when a Ctrl-Break ended a wait for the terminal. See Send.
+bool SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
   g_sending = 1;
+  bool whole = true;
   while (sent < bytes.size()) {
     if (g_end_signal != 0 || g_stop_signal != 0) {
       sent = ActAtBoundary(bytes, sent);
@@ -334,19 +380,25 @@ void SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{g_fd, POLLOUT, 0};
-      ppoll(&p, 1, nullptr, &old);
+      // A Ctrl-Break does not wait for a slow or stalled terminal. SIGINT
+      // is held from this test until the wait lets it in, so it wakes the wait.
+      if (BreakPending()) {
+        whole = false;
+        break;
+      }
+      WaitForTerminalOrSignal(g_fd, Readiness::kToWrite, nullptr, &old);
     } else if (!(n < 0 && errno == EINTR)) {
       g_sending = 0;
       HangUp();
     }
   }
   g_sending = 0;
+  return whole;
 }
 
 }  // namespace
 
-void TtyTerminal::Send(std::string_view bytes) {
+bool TtyTerminal::Send(std::string_view bytes) {
   // Signals are held while bytes go out and come in only while Send waits
   // for the terminal to take more, atomically, as in Receive: an end or a
   // stop then finds Send between two writes, knowing how far it got, and
@@ -354,8 +406,9 @@ void TtyTerminal::Send(std::string_view bytes) {
   sigset_t all = AllButFaults();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &all, &old);
-  SendHeld(bytes, 0, old);
+  bool whole = SendHeld(bytes, 0, old);
   sigprocmask(SIG_SETMASK, &old, nullptr);
+  return whole;
 }
 
 std::size_t TtyTerminal::Offer(std::string_view bytes) {
@@ -387,7 +440,7 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   for (;;) {
-    // SIGINT is blocked between the flag test and the wait, and ppoll lets
+    // SIGINT is blocked between the flag test and the wait, and the wait lets
     // it in atomically, so a Ctrl-Break can never slip in between and
     // leave the read waiting.
     sigprocmask(SIG_BLOCK, &interrupt, &old);
@@ -395,9 +448,9 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
       sigprocmask(SIG_SETMASK, &old, nullptr);
       return std::nullopt;
     }
-    pollfd p{g_fd, POLLIN, 0};
     timespec limit = TimeLeftUntil(deadline);
-    int ready = ppoll(&p, 1, timeout_ms < 0 ? nullptr : &limit, &old);
+    int ready =
+        WaitForTerminalOrSignal(g_fd, Readiness::kToRead, timeout_ms < 0 ? nullptr : &limit, &old);
     int error = errno;
     sigprocmask(SIG_SETMASK, &old, nullptr);
     if (ready < 0) {
@@ -415,12 +468,14 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
 
 void TtyTerminal::DiscardInput() { tcflush(g_fd, TCIFLUSH); }
 
+void TtyTerminal::DiscardOutput() { tcflush(g_fd, TCOFLUSH); }
+
 ScreenSize TtyTerminal::Size() {
-  winsize ws{};
   ScreenSize size;
-  if (ioctl(g_fd, TIOCGWINSZ, &ws) == 0) {
-    if (ws.ws_col > 0) size.columns = ws.ws_col;
-    if (ws.ws_row > 0) size.rows = ws.ws_row;
+  unsigned rows = 0, columns = 0;
+  if (ReadWindowSize(g_fd, rows, columns)) {
+    if (columns > 0) size.columns = static_cast<int>(columns);
+    if (rows > 0) size.rows = static_cast<int>(rows);
   }
   return size;
 }

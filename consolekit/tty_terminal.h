@@ -17,10 +17,11 @@ class TtyTerminal final : public Terminal {
   /// once however often it is called; safe from a signal handler.
   static void Release();
 
-  void Send(std::string_view bytes) override;
+  bool Send(std::string_view bytes) override;
   std::size_t Offer(std::string_view bytes) override;
   std::optional<unsigned char> Receive(int timeout_ms) override;
   void DiscardInput() override;
+  void DiscardOutput() override;
   ScreenSize Size() override;
   bool TakeResize() override;
 

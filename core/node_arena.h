@@ -1,12 +1,12 @@
 #pragma once
 
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "arena_memory.h"
 
 /// The link of an index-linked tree that holds no node.
 inline constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
@@ -17,8 +17,9 @@ inline constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
 /// pass's tree is replaced. Allocation reports exhausted memory by
 /// returning false, so callers stop with their code instead of unwinding.
 ///
-/// The block grows by remapping its pages, which copies nothing and never
-/// holds two copies of the nodes at once.
+/// The block grows by remapping its pages where the system can (see
+/// arena_memory.h), which copies nothing; elsewhere it grows in place where
+/// the next pages are free, and is copied only where they are not.
 template <typename Node>
 class NodeArena {
   static_assert(std::is_trivially_copyable_v<Node>, "nodes are moved and released as bytes");
@@ -64,7 +65,7 @@ class NodeArena {
 
   /// Gives every node back.
   void Release() noexcept {
-    if (nodes_ != nullptr) munmap(nodes_, bytes_);
+    if (nodes_ != nullptr) ReleaseArenaMemory(nodes_, bytes_);
     nodes_ = nullptr;
     size_ = capacity_ = bytes_ = 0;
   }
@@ -79,14 +80,9 @@ class NodeArena {
     // Half again each time: pages are only resident once written, but the
     // address space (which a limit may bound) is taken at once.
     std::size_t bytes = bytes_ == 0 ? kFirstBytes : (bytes_ + bytes_ / 2 + 4095) / 4096 * 4096;
-    void* grown = nodes_ == nullptr ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                                    : mremap(nodes_, bytes_, bytes, MREMAP_MAYMOVE);
-    if (grown == MAP_FAILED) return false;
-    // Huge pages where the system offers them: a big tree takes fewer page
-    // faults as it fills, and its memory goes back at the end in a fraction
-    // of the time, which a Ctrl-Break at the end of a long list waits for.
-    madvise(grown, bytes, MADV_HUGEPAGE);
+    void* grown =
+        nodes_ == nullptr ? MapArenaMemory(bytes) : GrowArenaMemory(nodes_, bytes_, bytes);
+    if (grown == nullptr) return false;
     nodes_ = static_cast<Node*>(grown);
     bytes_ = bytes;
     capacity_ = bytes / sizeof(Node);

@@ -8,6 +8,7 @@
 
 #include "char_class.h"
 #include "hex_digits.h"
+#include "program_name.h"
 #include "program_version.h"
 #include "write_all.h"
 
@@ -54,6 +55,9 @@ int WriteVersion(int fd, std::string_view name) {
 
 std::optional<int> AnswerArguments(int argc, const char* const* argv, std::string_view name,
                                    std::initializer_list<std::string_view> help) {
+  // The first thing a program does: where the system keeps no invoked
+  // name, messages take it from here.
+  if (argc > 0) NoteProgramName(argv[0]);
   Ask ask = Ask::kRun;
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];

@@ -22,6 +22,7 @@ int WriteVersion(int fd, std::string_view name);
 /// 1 when the text could not be written (said on standard error; a pipe
 /// whose reader has gone ends the process silently by SIGPIPE, as the
 /// usual tools do), 2 a usage error. Returns nothing when the program is
-/// to run as usual.
+/// to run as usual. Notes argv[0] as the program's name for its messages
+/// (program_name.h) first.
 std::optional<int> AnswerArguments(int argc, const char* const* argv, std::string_view name,
                                    std::initializer_list<std::string_view> help);

@@ -1,9 +1,10 @@
 #include "write_all.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "terminal_wait.h"
 
 int WriteAll(int fd, std::string_view bytes, int room_wait_ms) {
   while (!bytes.empty()) {
@@ -15,8 +16,9 @@ int WriteAll(int fd, std::string_view bytes, int room_wait_ms) {
     if (n == 0) return ENOSPC;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-    pollfd room{fd, POLLOUT, 0};
-    int ready = poll(&room, 1, room_wait_ms);
+    timespec limit{room_wait_ms / 1000, (room_wait_ms % 1000) * 1'000'000L};
+    int ready = WaitForTerminalOrSignal(fd, Readiness::kToWrite,
+                                        room_wait_ms < 0 ? nullptr : &limit, nullptr);
     if (ready < 0 && errno != EINTR) return errno;
     if (ready == 0) return EAGAIN;
   }

@@ -1,9 +1,7 @@
 #include "custdat_out.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <filesystem>
 
 #include "custdat_io.h"
+#include "descriptor_links.h"
 #include "temp_file_guard.h"
 
 namespace {
@@ -30,7 +29,7 @@ std::string DirectoryOf(const std::filesystem::path& path) {
 // Where a chain of symbolic links leads, followed by their text, so that a
 // replacement lands beside the file they name. A link that lives in /proc
 // (as /dev/stdout leads to /proc/self/fd/1) names an open descriptor, not a
-// place in a directory: the chain stops there.
+// place in a directory (descriptor_links.h): the chain stops there.
 struct LinkEnd {
   std::string path;
   bool descriptor = false;
@@ -43,8 +42,7 @@ LinkEnd FollowLinks(std::string path) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
     std::filesystem::path link(path);
-    struct statfs fs {};
-    if (statfs(DirectoryOf(link).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
+    if (LinksNameDescriptors(DirectoryOf(link).c_str())) {
       end.descriptor = true;
       break;
     }

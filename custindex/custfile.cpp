@@ -10,6 +10,7 @@
 #include <new>
 
 #include "close_file.h"
+#include "file_times.h"
 #include "file_wait.h"
 #include "read_on.h"
 #include "status.h"
@@ -163,8 +164,7 @@ CustomerFile::BlockPlace CustomerFile::PlaceOf(std::int64_t at) {
 CustomerFile::Stamp CustomerFile::ReadStamp() const {
   struct stat info {};
   if (fstat(fd_, &info) != 0) return Stamp{};
-  auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-  return {info.st_size, ns(info.st_mtim), ns(info.st_ctim)};
+  return {info.st_size, ModificationTimeNs(info), ChangeTimeNs(info)};
 }
 
 void CustomerFile::DropKeptIfChanged() {

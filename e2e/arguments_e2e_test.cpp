@@ -2,6 +2,7 @@
 // any other option refused, both without touching the terminal; every
 // argument that is no option ignored.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -234,6 +235,32 @@ TEST(ArgumentsE2E, TheManualPagesCarryTheSameVersion) {
     EXPECT_NE(text.find(std::string("\"") + page + " " + kProgramVersion + "\""),
               std::string::npos);
     EXPECT_EQ(text.find('@'), std::string::npos) << "a placeholder left unconfigured";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Into a pipe whose reader has gone, --help and --version end silently by
+// SIGPIPE, as the usual tools do, even when the caller ignores SIGPIPE
+// (trap '' PIPE): then the write would fail instead, and say so.
+TEST(ArgumentsE2E, AnAnswerIntoAPipeWithoutReaderEndsBySigpipe) {
+  for (const Program& program : kPrograms) {
+    for (const char* argument : {"--help", "--version"}) {
+      for (bool ignored : {false, true}) {
+        SCOPED_TRACE(std::string(program.name) + " " + argument +
+                     (ignored ? ", SIGPIPE ignored" : ""));
+        Launch launch;
+        launch.arguments = {argument};
+        launch.stdout_broken_pipe = true;
+        if (ignored) launch.ignored_signals = {SIGPIPE};
+        ProgramRun run(program.path, "unused", std::nullopt, launch);
+        run.ExpectSignalEndWithTerminalGivenBack(SIGPIPE);
+        EXPECT_EQ(run.Stderr(), "");
+        EXPECT_EQ(run.session->output(), "");
+      }
+    }
   }
 }
 

@@ -130,8 +130,9 @@ TEST(KeyboardE2E, LineEditing) {
       {"ctrl-a erases everything typed", {{"abc", "abc", 33}, {"\x01", "", 30}, {"n", "n", 31}}},
       {"cursor and function keys do nothing",
        {{"\x1b[A\x1b[D\x1b[15~\x1bOP\x1b[[A", "", 30}, {"n", "n", 31}}},
-      // Ctrl-Z and Ctrl-\ would stop or kill a program whose terminal kept
-      // its suspend and quit keys.
+      // Ctrl-\ would kill a program whose terminal kept its quit key. Ctrl-Z,
+      // the suspend key, stops only a program that a shell could continue:
+      // this one leads a session of its own, and there it does nothing.
       {"ctrl-z, ctrl-\\, ctrl-q, tab do nothing", {{"\x1a\x1c\x11\t", "", 30}, {"n", "n", 31}}},
       {"utf-8 e acute shows as its code page glyph", {{"n\xc3\xa9", "n\u00e9", 32}}},
   };
@@ -212,6 +213,31 @@ TEST(KeyboardE2E, CtrlDAndCtrlFBringBackThePreviousLine) {
   w.ExpectExitWithTerminalGivenBack(0);
 }
 
+// An empty answer is a line like any other: after "y" and then an empty
+// Enter, the previous line is empty, and Ctrl-D on the extra line that the
+// empty answer asks for brings back nothing.
+TEST(KeyboardE2E, AnEmptyLineBecomesThePreviousLine) {
+  Wordfreq w("w\r\n");
+  ASSERT_TRUE(w.AtQuestion());
+  w.dir.Write("WORDS.DAT", "v\r\n");  // tells the next pass from this one
+  w.session->Type("y\r");
+  ASSERT_TRUE(w.session->WaitUntil([&] {
+    return w.session->Row(2) == "v          1" && w.session->Row(4) == kQuestion;
+  })) << w.session->Text();
+  w.session->Type("\r");  // the empty answer: the cursor goes to the extra line
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Cursor() == std::make_pair(5, 0); }));
+  w.session->Type("\x04x");  // Ctrl-D, then a key that shows where the line stands
+  ASSERT_TRUE(w.session->WaitUntil([&] { return w.session->Cursor() == std::make_pair(5, 1); }))
+      << w.session->Text();
+  EXPECT_EQ(w.session->Row(5), "x");
+  w.session->Type("\r");  // the extra line is ignored, and the next pass runs
+  ASSERT_TRUE(w.session->WaitUntil(
+      [&] { return w.session->Row(5).empty() && w.session->Row(4) == kQuestion; }));
+  w.session->Type("n\r");
+  ASSERT_TRUE(w.Shows(kNoticeEnd));
+  w.ExpectExitWithTerminalGivenBack(0);
+}
+
 TEST(KeyboardE2E, KeysTypedBeforeTheProgramStartedAreKept) {
   Wordfreq w("w\r\n");
   w.session->Type("n\r");  // at once, before the program has even taken the terminal
@@ -259,6 +285,44 @@ TEST(BreakE2E, SigintDuringALongReportEndsAtTheNextWrite) {
   EXPECT_EQ(w.session->Text().find(kQuestion), std::string::npos);
   EXPECT_EQ(w.session->output().find("1299999"), std::string::npos);  // it stopped early
   EXPECT_EQ(w.Stdout(), "");
+}
+
+// Ctrl-C while the report waits for a terminal that drains slowly, or takes
+// nothing at all (a stalled link, a paused pane): the program ends at once,
+// whatever it had gathered and the terminal had not yet shown dropped, and
+// "^C" and the line end are the last it shows. The bound only tells an
+// end from a hang: the report's rest would take minutes at this speed.
+TEST(BreakE2E, CtrlCEndsAtOnceWhileTheScreenWaitsForASlowTerminal) {
+  std::string words;
+  for (int i = 0; i < 300000; ++i) words += std::to_string(1000000 + i) + "\r\n";
+  struct Case {
+    const char* name;
+    std::size_t bytes_per_tenth;  // read every 100 ms once the report runs
+  };
+  const Case kCases[] = {{"drained at 1 kB/s", 100}, {"drained slowly, then not at all", 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Wordfreq w(words);
+    PtySession& session = *w.session;
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
+    session.Throttle(100, std::chrono::milliseconds(100));
+    std::size_t read_before = session.output().size();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.output().size() >= read_before + 300; }));
+    if (c.bytes_per_tenth == 0) session.Throttle(0);
+    // The program has filled the terminal and waits for it to take more.
+    ASSERT_TRUE(session.WaitUntilBlockedIn(PtySession::kAnySystemCall));
+    session.Type("\x03");
+    w.ExpectExitWithTerminalGivenBack(255, std::chrono::seconds(5));
+    // Nothing of the report after the ^C: only its line end and autowrap on.
+    const std::string& out = session.output();
+    std::size_t caret = out.rfind("^C");
+    ASSERT_NE(caret, std::string::npos) << session.Text();
+    EXPECT_EQ(out.substr(caret), "^C\r\n\x1b[?7h");
+    EXPECT_EQ(session.Cursor().second, 0);
+    EXPECT_EQ(out.find("1299999"), std::string::npos);
+    EXPECT_EQ(w.Stdout(), "");
+  }
 }
 
 TEST(EndingE2E, SignalsFromOutsideGiveTheTerminalBack) {

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "program_run.h"
+#include "programs_c_library.h"
 
 namespace {
 
@@ -23,8 +30,26 @@ Launch WithoutCoreDumps(Launch launch = {}) {
 TEST(DeadlySignalsE2E, EachEndsTheProgramByItselfWithTheTerminalGivenBack) {
   // SIGTERM and SIGHUP are tested with the other ways of ending.
   const std::vector<int> signals = {
-      SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGABRT, SIGXCPU, SIGXFSZ, SIGPWR, SIGVTALRM, SIGPROF,
-      SIGIO,   SIGSTKFLT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS, SIGRTMIN,  SIGRTMAX,
+      SIGQUIT,
+      SIGUSR1,
+      SIGUSR2,
+      SIGALRM,
+      SIGABRT,
+      SIGXCPU,
+      SIGXFSZ,
+      SIGPWR,
+      SIGVTALRM,
+      SIGPROF,
+      SIGIO,
+      SIGSTKFLT,
+      SIGSEGV,
+      SIGBUS,
+      SIGFPE,
+      SIGILL,
+      SIGTRAP,
+      SIGSYS,
+      ProgramsSigRtMin(),
+      SIGRTMAX,
   };
   for (int sig : signals) {
     SCOPED_TRACE(strsignal(sig));
@@ -154,6 +179,94 @@ TEST(DeadlySignalsE2E, EveryStackLimitLeavesTheTerminalSound) {
   }
   // The sweep reached limits that are enough.
   EXPECT_GT(listed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The lowest and highest address of a process's stack, from its map.
+std::pair<std::uintptr_t, std::uintptr_t> StackOf(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("[stack]") == std::string::npos) continue;
+    std::size_t dash = line.find('-');
+    return {std::stoull(line.substr(0, dash), nullptr, 16),
+            std::stoull(line.substr(dash + 1), nullptr, 16)};
+  }
+  return {0, 0};
+}
+
+// A SIGSEGV that another process sends is no fault of the program's, even
+// with an address inside its stack: it ends the program by that signal, as
+// kill -SEGV does, and is never taken for the stack running out.
+TEST(DeadlySignalsE2E, ASegvSentWithAnAddressInTheStackIsNoStackFailure) {
+  ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", WithoutCoreDumps());
+  ASSERT_TRUE(run.session->WaitForText(kQuestion)) << run.session->Text();
+  auto [low, high] = StackOf(run.session->pid());
+  ASSERT_LT(low, high);
+  siginfo_t info{};
+  info.si_signo = SIGSEGV;
+  info.si_code = SI_QUEUE;  // what sigqueue sends; the kernel lets no other process send more
+  info.si_addr = reinterpret_cast<void*>(high - 64);
+  ASSERT_EQ(syscall(SYS_rt_sigqueueinfo, run.session->pid(), SIGSEGV, &info), 0)
+      << std::strerror(errno);
+  run.ExpectSignalEndWithTerminalGivenBack(SIGSEGV);
+  EXPECT_EQ(run.Stdout(), "");
+  EXPECT_EQ(run.Stderr(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A window that keeps changing size while the stack is nearly used up: the
+// kernel may find no room on it to deliver the notice, and faults the
+// program itself, naming no address. That is the stack running out too: the
+// report for 202, never an end by SIGSEGV once the terminal was taken.
+TEST(DeadlySignalsE2E, AStackThatRunsOutWhileTheWindowChangesSizeIsTheStackFailure) {
+#ifdef CONSOLE_SANITIZE
+  GTEST_SKIP() << "a sanitizer build needs far more stack than these limits";
+#endif
+  std::string words;
+  for (int i = 0; i < 20000; ++i) words += std::to_string(100000 + i * 7919 % 20000) + "\r\n";
+  int stack_failures = 0;
+  for (rlim_t kib = 16; kib <= 30; kib += 2) {
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE("a stack of " + std::to_string(kib) + " KiB, round " + std::to_string(round));
+      Launch launch = WithoutCoreDumps();
+      launch.limits.emplace_back(RLIMIT_STACK, kib << 10);
+      ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", words, launch);
+      PtySession& session = *run.session;
+      auto ended_or_asks = [&] {
+        return session.Text().find(kQuestion) != std::string::npos ||
+               session.WaitForExit(std::chrono::milliseconds(0));
+      };
+      bool done = false;
+      // A storm while nobody reads, so that it comes while the program
+      // waits for the terminal deep in its work; then bursts of resizes,
+      // the screen read between them, until the program asks or ends.
+      for (int i = 0; i < 5000; ++i) session.Resize(25, i % 2 == 0 ? 79 : 80);
+      for (int burst = 0; burst < 2000 && !done; ++burst) {
+        for (int i = 0; i < 20; ++i) session.Resize(25, i % 2 == 0 ? 79 : 80);
+        done = session.WaitUntil(ended_or_asks, std::chrono::milliseconds(3));
+      }
+      ASSERT_TRUE(done) << session.Text();
+      const bool taken = session.output().find("\x1b[?7l") != std::string::npos;
+      if (session.Text().find(kQuestion) != std::string::npos) {
+        session.Type("n\r");
+        run.ExpectExitWithTerminalGivenBack(0);
+      } else if (!taken) {
+        ASSERT_TRUE(session.WaitForExit());  // ran out before it took the terminal
+      } else {
+        ++stack_failures;
+        run.ExpectExitWithTerminalGivenBack(202);
+        EXPECT_EQ(run.Stdout(), "Runtime error 202 at 3000:00E0.\n");
+        EXPECT_EQ(run.Stderr(), "wordfreq: out of stack\n");
+      }
+    }
+  }
+  EXPECT_GT(stack_failures, 0) << "no limit ran out of stack once the terminal was taken";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "failing_file.h"
 #include "program_run.h"
+#include "programs_c_library.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
        "Runtime error 005 at 2000:0010.\n",
        "custindex: CUST.DAT: opened for reading and writing, and the file is read-only\n"},
       {"wordfreq no handle", WORDFREQ_PATH, "WORDS.DAT", Case::kNoHandle,
-       "Runtime error 004 at 1000:0010.\n", "wordfreq: WORDS.DAT: Too many open files\n"},
+       "Runtime error 004 at 1000:0010.\n", nullptr},
       {"custindex no handle", CUSTINDEX_PATH, "CUST.DAT", Case::kNoHandle,
-       "Runtime error 004 at 2000:0010.\n", "custindex: CUST.DAT: Too many open files\n"},
+       "Runtime error 004 at 2000:0010.\n", nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +93,13 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
         launch.limits.emplace_back(RLIMIT_NOFILE, 4);
         break;
     }
-    EXPECT_EQ(ExpectStop(c.program, dir, c.report, launch), c.explanation);
+    // Out of handles, in the words of the programs' C library ("Too many
+    // open files" in glibc's).
+    std::string explanation = c.explanation != nullptr
+                                  ? std::string(c.explanation)
+                                  : std::string(std::filesystem::path(c.program).filename()) +
+                                        ": " + c.file + ": " + ProgramsErrorText(EMFILE) + "\n";
+    EXPECT_EQ(ExpectStop(c.program, dir, c.report, launch), explanation);
   }
 }
 
@@ -141,7 +148,7 @@ TEST(FaultsE2E, ADeviceErrorIsReportedWhereTheFileIsRead) {
     }
     std::string program = std::filesystem::path(c.program).filename();
     EXPECT_EQ(ExpectStop(c.program, dir, c.report),
-              program + ": " + c.file + ": " + std::strerror(EIO) + "\n");
+              program + ": " + c.file + ": " + ProgramsErrorText(EIO) + "\n");
   }
 }
 
@@ -264,7 +271,7 @@ TEST(FaultsE2E, ClosedStandardStreamsAreParkedOnDevNull) {
                      ASSERT_EQ(mkfifo((dir / "WORDS.DAT").c_str(), 0644), 0);
                    });
     const std::filesystem::path fifo = run.dir.path() / "WORDS.DAT";
-    ASSERT_TRUE(run.session->WaitUntilBlockedIn(SYS_openat)) << run.session->Text();
+    ASSERT_TRUE(run.session->WaitUntilBlockedIn(PtySession::kAnOpen)) << run.session->Text();
     int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     // The list is open and the program waits for its first bytes.

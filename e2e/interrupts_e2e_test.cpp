@@ -59,7 +59,7 @@ TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
                      ASSERT_EQ(mkfifo((dir / "WORDS.DAT").c_str(), 0644), 0);
                    });
     std::filesystem::path fifo = run.dir.path() / "WORDS.DAT";
-    ASSERT_TRUE(run.session->WaitUntilBlockedIn(SYS_openat)) << run.session->Text();
+    ASSERT_TRUE(run.session->WaitUntilBlockedIn(PtySession::kAnOpen)) << run.session->Text();
     switch (c.event) {
       case kCtrlC:
         run.session->Type("\x03");
@@ -75,7 +75,7 @@ TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
         ASSERT_TRUE(WaitUntilTerminalTaken(*run.session)) << run.session->Text();
         break;
     }
-    ASSERT_TRUE(run.session->WaitUntilBlockedIn(SYS_openat)) << "the open did not wait on";
+    ASSERT_TRUE(run.session->WaitUntilBlockedIn(PtySession::kAnOpen)) << "the open did not wait on";
     WriteToFifo(fifo, "w\r\n");
     ASSERT_TRUE(run.session->WaitForText(c.event == kResize ? "(y/n)" : kQuestion))
         << run.session->Text();

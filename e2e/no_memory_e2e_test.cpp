@@ -52,8 +52,9 @@ TEST(NoMemoryE2E, EveryAddressSpaceLimitEndsCleanly) {
          "custindex: out of memory after (0 accounts|1 account|2 accounts)\n"}}},
   };
   // From too little to start at all to enough, in steps finer than the
-  // first node's block of memory.
-  constexpr rlim_t kFrom = 1 << 20, kTo = 10 << 20, kStep = 32 << 10;
+  // first node's block of memory. A static program (the musl build) starts
+  // in less than a mebibyte.
+  constexpr rlim_t kFrom = 256 << 10, kTo = 10 << 20, kStep = 32 << 10;
   for (const Program& p : kPrograms) {
     bool first_node_failed = false;
     for (rlim_t limit = kFrom; limit <= kTo; limit += kStep) {

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -195,6 +196,7 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     if (launch.job_control) RunAsJob(launch.in_background);
     if (launch.traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ChildFails("ptrace");
+    for (int sig : launch.ignored_signals) signal(sig, SIG_IGN);
     if (launch.stderr_closed) close(STDERR_FILENO);  // last: ChildFails writes there
     std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
     for (const std::string& argument : launch.arguments) {
@@ -254,6 +256,16 @@ void PtySession::Signal(int sig) {
   kill(job > 0 ? -job : pid_, sig);
 }
 
+void PtySession::SignalTwice(int first, int second, std::chrono::microseconds gap) {
+  pid_t job = tcgetpgrp(master_);
+  pid_t to = job > 0 ? -job : pid_;
+  kill(to, first);
+  auto then = std::chrono::steady_clock::now() + gap;
+  while (std::chrono::steady_clock::now() < then) {
+  }
+  kill(to, second);
+}
+
 void PtySession::Resize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -278,14 +290,50 @@ std::optional<int> PtySession::HangUp(std::chrono::milliseconds bound) {
   return status;
 }
 
+void PtySession::FillOutputQueue() {
+  int slave = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (slave < 0) throw std::runtime_error("cannot open the terminal's own side");
+  const std::string nothing(4096, '\0');  // NUL: a terminal shows nothing for it
+  // Big pieces first, then single bytes into the room that is left. The
+  // kernel moves what waits on to the reading side a little later and
+  // makes room again: full is when no room comes within a while.
+  pollfd room{slave, POLLOUT, 0};
+  do {
+    for (std::size_t piece : {nothing.size(), std::size_t{1}}) {
+      while (write(slave, nothing.data(), piece) > 0) {
+      }
+    }
+  } while (poll(&room, 1, 50) == 1);
+  close(slave);
+}
+
+void PtySession::Throttle(std::size_t bytes, std::chrono::milliseconds interval) {
+  read_bytes_ = bytes;
+  read_interval_ = interval;
+  next_read_ = std::chrono::steady_clock::now();
+}
+
 bool PtySession::Pump(std::chrono::milliseconds wait) {
+  char buffer[65536];
+  std::size_t room = sizeof buffer;
+  if (read_bytes_) {
+    // A slow reader waits for its turn; a stalled one never reads.
+    auto now = std::chrono::steady_clock::now();
+    if (*read_bytes_ == 0 || next_read_ > now + wait) {
+      std::this_thread::sleep_for(wait);
+      return false;
+    }
+    std::this_thread::sleep_until(next_read_);
+    wait = std::chrono::milliseconds(0);
+    next_read_ = std::chrono::steady_clock::now() + read_interval_;
+    room = std::min(room, *read_bytes_);
+  }
   pollfd p{master_, POLLIN, 0};
   int ready = poll(&p, 1, static_cast<int>(wait.count()));
   if (ready <= 0) return false;
   // One read at a time, so that a waiting test looks at the screen between
   // reads even while the program writes as fast as the terminal takes it.
-  char buffer[65536];
-  ssize_t n = read(master_, buffer, sizeof buffer);
+  ssize_t n = read(master_, buffer, room);
   if (n <= 0) return false;
   output_.append(buffer, static_cast<std::size_t>(n));
   if (latin1_) {
@@ -321,7 +369,8 @@ bool PtySession::WaitForText(std::string_view text, std::chrono::milliseconds bo
 
 std::optional<int> PtySession::WaitForExit(std::chrono::milliseconds bound) {
   if (!WaitUntil([&] { return exited_; }, bound)) return std::nullopt;
-  // The program is gone; read what it left in the terminal.
+  // The program is gone; read what it left in the terminal, at full speed.
+  read_bytes_.reset();
   while (Pump(std::chrono::milliseconds(0))) {
   }
   return status_;
@@ -381,8 +430,20 @@ bool PtySession::WaitUntilBlockedIn(long system_call, std::chrono::milliseconds 
     // while it runs).
     std::ifstream call("/proc/" + std::to_string(program) + "/syscall");
     long number = -1;
-    if (StateOf(program) == 'S' && call >> number &&
-        (system_call == kAnySystemCall || number == system_call)) {
+    unsigned long long args[6] = {};
+    call >> number >> std::hex;
+    for (unsigned long long& arg : args) call >> arg;
+    bool waits = number == SYS_ppoll || number == SYS_poll || number == SYS_pselect6;
+    // The limit: ppoll's third argument, poll's third (in milliseconds, -1
+    // for none), pselect's fifth.
+    bool limited = (number == SYS_ppoll && args[2] != 0) ||
+                   (number == SYS_pselect6 && args[4] != 0) ||
+                   (number == SYS_poll && static_cast<int>(args[2]) >= 0);
+    if (StateOf(program) == 'S' && number >= 0 &&
+        (system_call == kAnySystemCall || number == system_call ||
+         (system_call == kAnOpen && (number == SYS_open || number == SYS_openat)) ||
+         (system_call == kATerminalWait && waits) ||
+         (system_call == kATimedTerminalWait && waits && limited))) {
       return true;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;

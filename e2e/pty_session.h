@@ -58,6 +58,9 @@ struct Launch {
   /// Whether the terminal decodes UTF-8; otherwise it takes bytes as
   /// ISO-8859-1, as an 8-bit xterm does, with 128 to 159 as controls.
   bool utf8_terminal = true;
+  /// Signals the program starts with ignored, as a caller's `trap '' PIPE`
+  /// leaves them.
+  std::vector<int> ignored_signals;
 };
 
 /// Runs a program in a pseudo-terminal and reads its screen through
@@ -75,12 +78,24 @@ class PtySession {
   void Type(std::string_view keys);
   /// Sends a signal to the terminal's foreground job.
   void Signal(int sig);
+  /// Sends first and then, gap later, second to the foreground job, timed
+  /// by the clock rather than by a sleep that may oversleep.
+  void SignalTwice(int first, int second, std::chrono::microseconds gap);
   /// Gives the window a new size, as a user dragging it would.
   void Resize(int rows, int columns);
   /// Closes the terminal under the program, as a closed window does, and
   /// waits for the program to end. Returns the wait status, or nothing when
   /// the bound ran out.
   std::optional<int> HangUp(std::chrono::milliseconds bound = kDefaultBound);
+
+  /// Fills the terminal's queue of output with bytes that show nothing, as
+  /// a terminal that has stopped reading leaves it, so that the program's
+  /// next write waits for room; the queue drains as the session reads on.
+  void FillOutputQueue();
+  /// From now on reads at most bytes every interval, as a slow link
+  /// drains the terminal; 0 bytes: reads nothing more (a stalled link, a
+  /// paused pane) until the program has ended.
+  void Throttle(std::size_t bytes, std::chrono::milliseconds interval = {});
 
   /// Reads output until done() holds or the bound runs out.
   bool WaitUntil(const std::function<bool()>& done,
@@ -114,7 +129,15 @@ class PtySession {
   /// waits, say), or in any with kAnySystemCall (with nobody reading, a
   /// program that writes on ends up waiting for the terminal), without
   /// reading the terminal meanwhile. False when the bound ran out first.
+  /// kAnOpen is the call an open sleeps in, which C libraries choose
+  /// differently (glibc's openat, musl's open); kATerminalWait the call a
+  /// wait for the terminal sleeps in, which the platform chooses (ppoll,
+  /// pselect), and kATimedTerminalWait such a wait with a limit (the way
+  /// out's, where the main flow's waits have none).
   static constexpr long kAnySystemCall = -1;
+  static constexpr long kAnOpen = -2;
+  static constexpr long kATerminalWait = -3;
+  static constexpr long kATimedTerminalWait = -4;
   bool WaitUntilBlockedIn(long system_call, std::chrono::milliseconds bound = kDefaultBound) const;
   /// Whether the program is stopped now.
   bool JobStopped() const;
@@ -140,6 +163,11 @@ class PtySession {
   int scrolled_off_ = 0;
   int rows_, columns_;
   bool latin1_ = false;
+  // Throttle: how much one read takes (all there is when unthrottled), and
+  // when the next read may come.
+  std::optional<std::size_t> read_bytes_;
+  std::chrono::milliseconds read_interval_{};
+  std::chrono::steady_clock::time_point next_read_{};
 };
 
 /// Exit status of a normal end, or -1.

@@ -4,11 +4,14 @@
 #   scripts/test.sh              the normal build, in build/test (preset "test")
 #   scripts/test.sh --sanitize   AddressSanitizer and UndefinedBehaviorSanitizer, in build/asan
 #   scripts/test.sh --clang      the normal build with clang++ (and libstdc++), in build/clang
+#   scripts/test.sh --portable   the portable POSIX side of the platform seam, in build/portable
+#   scripts/test.sh --musl       the end-to-end tests, in build/musl-e2e, against the static musl
+#                                programs that scripts/cross.sh musl builds in build/cross/musl
 # All build with warnings as errors. JOBS, when set, is the number of
 # parallel build and test jobs (default: nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-usage="scripts/test.sh [--sanitize | --clang]"
+usage="scripts/test.sh [--sanitize | --clang | --portable | --musl]"
 source scripts/arguments.sh
 read_jobs
 
@@ -18,6 +21,8 @@ case "${1:-}" in
   "") ;;
   --sanitize) preset=asan ;;
   --clang) preset=clang ;;
+  --portable) preset=portable ;;
+  --musl) preset=musl-e2e ;;
   *) unknown_argument "$1" ;;
 esac
 
@@ -32,6 +37,7 @@ command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
 { command -v localedef && [ -f /usr/share/i18n/locales/en_US ] && [ -f /usr/share/i18n/charmaps/ISO-8859-1.gz ]; } >/dev/null 2>&1 || need+=(locales)
 source scripts/install-missing.sh
 
+if [ "$preset" = musl-e2e ]; then bash scripts/cross.sh musl; fi
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -18,7 +19,19 @@ class FakeTerminal : public Terminal {
   /// A pause long enough for a lone Esc to count as the Esc key.
   void Pause() { typed_.push_back(kPause); }
 
-  void Send(std::string_view bytes) override { sent.append(bytes); }
+  bool Send(std::string_view bytes) override {
+    sent.append(bytes);
+    return true;
+  }
+  /// Takes up to `takes` bytes of each offer: nothing, as a terminal that
+  /// takes nothing early, unless a test says otherwise.
+  std::size_t Offer(std::string_view bytes) override {
+    ++offers;
+    std::size_t n = std::min(takes, bytes.size());
+    sent.append(bytes.substr(0, n));
+    return n;
+  }
+  void DiscardOutput() override { ++output_discards; }
   std::optional<unsigned char> Receive(int timeout_ms) override {
     if (typed_.empty()) {
       if (timeout_ms < 0) throw std::runtime_error("waiting for a key nobody types");
@@ -48,6 +61,9 @@ class FakeTerminal : public Terminal {
 
   std::string sent;
   int discards = 0;
+  std::size_t takes = 0;
+  int offers = 0;
+  int output_discards = 0;
 
  private:
   static constexpr int kPause = -1;

@@ -17,6 +17,7 @@
 #include "close_file.h"
 #include "file_wait.h"
 #include "line_end.h"
+#include "sequential_read.h"
 #include "status.h"
 
 namespace {
@@ -53,7 +54,7 @@ Status WordListFile::Open(const char* path) {
     close(fd);
     return Status::OfFailedCall(error);
   }
-  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  AdviseSequentialRead(fd);
   fd_ = fd;
   next_ = filled_ = marked_ = 0;
   at_file_end_ = false;

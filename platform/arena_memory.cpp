@@ -1,0 +1,5 @@
+#include "arena_memory.h"
+
+#include <sys/mman.h>
+
+void ReleaseArenaMemory(void* block, std::size_t bytes) { munmap(block, bytes); }

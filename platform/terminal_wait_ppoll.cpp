@@ -1,0 +1,10 @@
+// ppoll: poll with the signal mask swapped in atomically, for every kind of
+// descriptor the terminal may be.
+#include <poll.h>
+
+#include "terminal_wait.h"
+
+int WaitForTerminalOrSignal(int fd, Readiness want, const timespec* limit, const sigset_t* mask) {
+  pollfd p{fd, static_cast<short>(want == Readiness::kToRead ? POLLIN : POLLOUT), 0};
+  return ppoll(&p, 1, limit, mask);
+}
