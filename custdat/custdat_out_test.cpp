@@ -304,13 +304,13 @@ SignalledMake SignalInTheWrite(const std::filesystem::path& list, int sig, int i
   return {};
 }
 
-// An INT, TERM, HUP or QUIT while the new file is being written removes it
-// and ends custdat by that signal: OUT stays byte for byte as it was, and
+// An INT, TERM, HUP, QUIT or any other ending signal while the new file is
+// being written removes it and ends custdat by that signal: OUT stays byte for byte as it was, and
 // nothing else is left in the folder.
 TEST(CustdatOutTest, ASignalDuringTheWriteLeavesNoTemporaryFile) {
   ScopedTempDir inputs;
   auto list = inputs.Write("list", LongList());
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMIN + 1}) {
     SCOPED_TRACE(strsignal(sig));
     SignalledMake made = SignalInTheWrite(list, sig);
     ASSERT_TRUE(made.caught_in_the_write) << "custdat was never stopped while it wrote";

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "ending_signals.h"
 
-constexpr int kCleaned[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+namespace {
 
 // The handler reads only these: a name copied in whole while the signals
 // were held, and whether it names a file to remove.
@@ -23,15 +23,37 @@ void RemoveAndEnd(int sig) {
   raise(sig);  // held until the handler returns, then it ends the process
 }
 
+// Every signal that would end the process and can be caught: Ctrl-C and
+// the ending signals of the system.
+void ForEachCleanedSignal(void (*each)(int sig)) {
+  each(SIGINT);
+  ForEachEndingSignal(each);
+}
+
+sigset_t g_cleaned;
+
+void AddToCleaned(int sig) { sigaddset(&g_cleaned, sig); }
+
+// A signal the caller ignores (nohup) stays ignored; the others remove
+// the file.
+void Guard(int sig) {
+  struct sigaction old {};
+  sigaction(sig, nullptr, &old);
+  if (old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = RemoveAndEnd;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+}
+
 // Holds those signals for as long as it lives, so that the file and
 // the handler's view of it change together.
 class HeldSignals {
  public:
   HeldSignals() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int sig : kCleaned) sigaddset(&held, sig);
-    sigprocmask(SIG_BLOCK, &held, &old_);
+    sigemptyset(&g_cleaned);
+    ForEachCleanedSignal(AddToCleaned);
+    sigprocmask(SIG_BLOCK, &g_cleaned, &old_);
   }
   ~HeldSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
   HeldSignals(const HeldSignals&) = delete;
@@ -55,15 +77,7 @@ int TempFileGuard::Make(std::string& template_path) {
   path_ = template_path;
   std::memcpy(g_path, path_.c_str(), path_.size() + 1);
   g_guarded = 1;
-  struct sigaction action {};
-  action.sa_handler = RemoveAndEnd;
-  sigemptyset(&action.sa_mask);
-  for (int sig : kCleaned) {
-    // A signal the caller ignores (nohup) stays ignored.
-    struct sigaction old {};
-    sigaction(sig, nullptr, &old);
-    if (old.sa_handler != SIG_IGN) sigaction(sig, &action, nullptr);
-  }
+  ForEachCleanedSignal(Guard);
   return fd;
 }
 

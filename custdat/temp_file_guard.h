@@ -2,11 +2,12 @@
 
 #include <string>
 
-/// A new file under a temporary name that an INT, TERM, HUP or QUIT must
-/// not leave behind: while it is guarded, such a signal removes it and then
-/// ends the process by that signal, as it would have ended anyway (QUIT
-/// with its core dump, where one is made). A signal the caller ignores stays
-/// ignored. Nothing can remove it after a SIGKILL.
+/// A new file under a temporary name that no ending signal may leave
+/// behind: while it is guarded, INT, TERM, HUP, QUIT or any other signal
+/// that would end the process removes it and then ends the process by that
+/// signal, as it would have ended anyway (QUIT with its core dump, where one
+/// is made). A signal the caller ignores (custdat's XFSZ, a HUP under nohup)
+/// stays ignored. Nothing can remove it after a SIGKILL.
 /// One at a time; the guarded name must stay as it is while guarded.
 class TempFileGuard {
  public:
