@@ -12,5 +12,5 @@ inline constexpr std::string_view kRunAgainHelp =
     "empty one, one more line is read and ignored). Keys, for up to 126 characters:\n"
     "  Backspace, Ctrl-S  remove the last character    Esc, Ctrl-A  remove all\n"
     "  Ctrl-D, Ctrl-F     bring back one character, or the rest, of the last line\n"
-    "  Enter              hand the line over\n"
+    "  Enter              hand the line over    Ctrl-Z  stop, until fg (suspend key)\n"
     "  Ctrl-C             (the terminal's interrupt key) end at once: ^C, status 255\n";
