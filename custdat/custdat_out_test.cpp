@@ -143,7 +143,7 @@ TEST(CustdatOutTest, AReplacedFileKeepsItsSpecialModeBits) {
         auto [uid, gid] = *runner.user;
         ASSERT_EQ(chown(dir.path().c_str(), uid, gid), 0);
         ASSERT_EQ(chown(out.c_str(), uid, gid), 0);
-        run.AsUser(uid, gid);
+        run.AsUser(uid, gid, dir.path());
       }
       ASSERT_EQ(chmod(out.c_str(), mode), 0);
       struct stat before = Lstat(out);

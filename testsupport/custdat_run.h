@@ -64,9 +64,15 @@ struct CustdatRun {
     return *this;
   }
   /// custdat runs as this user and group, with no other groups (the test
-  /// must be root to ask for it).
-  CustdatRun& AsUser(uid_t uid, gid_t gid) {
+  /// must be root to ask for it), from a copy in folder, which that user
+  /// can reach where the build's own folder may be closed to it.
+  CustdatRun& AsUser(uid_t uid, gid_t gid, const std::filesystem::path& folder) {
     user = std::make_pair(uid, gid);
+    program = folder / "custdat";
+    std::filesystem::copy_file(CUSTDAT_PATH, program,
+                               std::filesystem::copy_options::overwrite_existing);
+    // A copy that cannot be made the user's fails the run at its exec.
+    if (chown(program.c_str(), uid, gid) != 0 || chmod(program.c_str(), 0755) != 0) program.clear();
     return *this;
   }
 
@@ -81,6 +87,7 @@ struct CustdatRun {
   std::string locale = "C.UTF-8";
   bool output_terminal = false;
   std::optional<std::pair<uid_t, gid_t>> user;
+  std::filesystem::path program = CUSTDAT_PATH;
 };
 
 struct CustdatResult {
@@ -136,10 +143,10 @@ inline CustdatResult RunCustdat(const CustdatRun& run) {
     if (run.directory && chdir(run.directory->c_str()) != 0) _exit(122);
     setenv("LC_ALL", run.locale.c_str(), 1);
     umask(022);
-    std::vector<char*> argv{const_cast<char*>(CUSTDAT_PATH)};
+    std::vector<char*> argv{const_cast<char*>(CUSTDAT_PATH)};  // as it was started
     for (const std::string& arg : run.args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(CUSTDAT_PATH, argv.data());
+    execv(run.program.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);
