@@ -58,8 +58,11 @@ void CheckBreak() {
 
 }  // namespace
 
-void AttachConsole() {
+void AttachConsole(const FailureSubject& subject) {
   if (g_console != nullptr) return;
+  // First: from here on anything may fail, the stack's stop included once
+  // the terminal's handlers are in, and every stop names the subject.
+  SetFailureSubject(subject);
   FillClosedStandardStreams();
   std::set_terminate(StopOnUncaughtException);
   // Before raw mode is set: a failure from then on must give the terminal back.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "failure.h"
+
 /// The console operations both programs write with. The console is the
 /// controlling terminal, never standard input or output; only a failure
 /// report (failure.h) goes to standard output.
@@ -11,7 +13,12 @@
 /// Every way the process ends gives it back. Neither clears the screen nor
 /// moves the cursor. Without a controlling terminal the program says so on
 /// standard error and ends with status 1.
-void AttachConsole();
+///
+/// The one place where a program sets up how it stops: subject is what
+/// its failure line names (its fields must outlive the process), and the
+/// console registers its own release before a stop and its break check for
+/// plain code that runs long (break_check.h).
+void AttachConsole(const FailureSubject& subject);
 
 /// Blanks the whole screen and puts the cursor in the top-left corner.
 void ClearScreen();

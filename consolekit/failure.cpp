@@ -122,7 +122,7 @@ std::size_t FormatFailureExplanation(int code, int error, const char* finding,
     case status_code::kNoMemory:
       line.Put("out of memory");
       if (subject.keys_in_tree != nullptr) {
-        std::uint64_t keys = subject.keys_in_tree();
+        std::uint64_t keys = *subject.keys_in_tree;
         line.Put(" after ");
         PutGrouped(line, keys, ',');
         line.Put(" ");

@@ -33,23 +33,25 @@ void CheckIo(Status status, const FailurePlace& place);
 
 /// What the line that explains a failure names: the program, the data file
 /// that its file operations work on, and how many keys its tree held when
-/// memory ran out.
+/// memory ran out. Plain data, read by a stop after memory ran out and by
+/// the stack's stop from its signal handler: nothing in it is called.
 struct FailureSubject {
-  const char* program;              // the program's own name
-  const char* data_file;            // "WORDS.DAT"
-  const char* key_singular;         // what the no-memory line counts: "distinct word"
-  const char* key_plural;           // and for any other number: "distinct words"
-  std::uint64_t (*keys_in_tree)();  // how many so far; reads, never allocates
+  const char* program;                // the program's own name
+  const char* data_file;              // "WORDS.DAT"
+  const char* key_singular;           // what the no-memory line counts: "distinct word"
+  const char* key_plural;             // and for any other number: "distinct words"
+  const std::uint64_t* keys_in_tree;  // the program's count of them, kept as its tree changes
 };
 
-/// The program's subject, set before anything can fail. Without one, the
-/// line names the program as it was invoked, and no file.
+/// The program's subject; AttachConsole registers it before anything can
+/// fail. Without one, the line names the program as it was invoked, and
+/// no file.
 void SetFailureSubject(const FailureSubject& subject);
 
 /// What FailureStop and StopOnUncaughtException run before they end the
-/// process; the console registers its release when it attaches. A stop
-/// can come while another is under way, so a release must do nothing on
-/// a second call.
+/// process; AttachConsole registers the console's release. A stop can
+/// come while another is under way, so a release must do nothing on a
+/// second call.
 void SetReleaseBeforeStop(void (*release)());
 
 /// Room for the longest report line.

@@ -91,8 +91,7 @@ TEST(FailureDeathTest, StopRunsTheRegisteredReleaseBeforeItsReport) {
 }
 
 std::uint64_t g_made = 0;
-const FailureSubject kWordfreq{"wordfreq", "WORDS.DAT", "distinct word", "distinct words",
-                               [] { return g_made; }};
+const FailureSubject kWordfreq{"wordfreq", "WORDS.DAT", "distinct word", "distinct words", &g_made};
 
 TEST(FailureTest, ExplanationSaysWhatFailedInTheSystemsWords) {
   struct Case {

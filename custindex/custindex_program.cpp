@@ -18,9 +18,21 @@ CustomerFile g_file;
 AccountTree g_root;
 std::int64_t g_recordCounter = -1;
 
+// How many accounts the tree holds, as the line that explains a failure
+// counts them: a plain number it reads after memory ran out. Noted after
+// every insert; a pass clears the tree only right before its first.
+std::uint64_t g_accounts_in_tree = 0;
+
 // What the line that explains a failure names; memory runs out at a new account.
 constexpr FailureSubject kFailureSubject{"custindex", kCustomerFile, "account", "accounts",
-                                         [] { return static_cast<std::uint64_t>(g_root.size()); }};
+                                         &g_accounts_in_tree};
+
+// Notes the tree's size after an insert, before the insert's status is
+// looked at.
+Status NoteSize(const AccountTree& root, Status status) {
+  g_accounts_in_tree = root.size();
+  return status;
+}
 
 void Index(AccountTree& root, const CustomerRecord& record, std::int64_t recordNumber,
            const FailurePlace& where) {
@@ -29,7 +41,7 @@ void Index(AccountTree& root, const CustomerRecord& record, std::int64_t recordN
     WriteLineEnd();
     return;
   }
-  CheckIo(root.InsertAccount(record, recordNumber), where);
+  CheckIo(NoteSize(root, root.InsertAccount(record, recordNumber)), where);
 }
 
 }  // namespace
@@ -119,8 +131,7 @@ void ListAccounts(CustomerFile& file, const AccountTree& root) {
 }
 
 int RunCustindex() {
-  SetFailureSubject(kFailureSubject);
-  AttachConsole();
+  AttachConsole(kFailureSubject);
   unsigned char answer = 'Y';
   while (UpperCase(answer) != 'N') {
     g_recordCounter = -1;

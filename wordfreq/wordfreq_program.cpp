@@ -22,9 +22,21 @@ constexpr char kWordsFile[] = "WORDS.DAT";
 WordListFile g_words;
 WordTree g_root;
 
+// How many distinct words the tree holds, as the line that explains a
+// failure counts them: a plain number it reads after memory ran out. Noted
+// after every insert; a pass clears the tree only right before its first.
+std::uint64_t g_words_in_tree = 0;
+
 // What the line that explains a failure names; memory runs out at a new word.
 constexpr FailureSubject kFailureSubject{"wordfreq", kWordsFile, "distinct word", "distinct words",
-                                         [] { return static_cast<std::uint64_t>(g_root.size()); }};
+                                         &g_words_in_tree};
+
+// Notes the tree's size after an insert, before the insert's status is
+// looked at.
+Status NoteSize(const WordTree& root, Status status) {
+  g_words_in_tree = root.size();
+  return status;
+}
 
 }  // namespace
 
@@ -35,7 +47,7 @@ void LoadWords(WordListFile& file, WordTree& root) {
   // The first word is stored without an end test: an empty list is one
   // empty word.
   root.Clear();
-  CheckIo(root.InsertWord(word), at::kFirstNode);
+  CheckIo(NoteSize(root, root.InsertWord(word)), at::kFirstNode);
   // Lines are read and counted a batch at a time. Most come straight from
   // the read buffer; the rest (where a refill falls, long lines, the end)
   // one at a time. A line that went well costs no call to check it.
@@ -59,7 +71,7 @@ void LoadWords(WordListFile& file, WordTree& root) {
     }
     // The lines read before a failed read are counted before it is told:
     // one that could not be counted came first.
-    CheckIo(root.InsertWords(batch, filled), at::kNewNode);
+    CheckIo(NoteSize(root, root.InsertWords(batch, filled)), at::kNewNode);
     CheckIo(read_status, *read_at);
   }
   root.Build();
@@ -87,8 +99,7 @@ void PrintWords(const WordTree& root) {
 }
 
 int RunWordfreq() {
-  SetFailureSubject(kFailureSubject);
-  AttachConsole();
+  AttachConsole(kFailureSubject);
   unsigned char answer = 'Y';
   while (UpperCase(answer) != 'N') {
     ClearScreen();
