@@ -10,8 +10,4 @@ void NoteBreak() { g_break = 1; }
 
 bool BreakPending() { return g_break != 0; }
 
-bool TakeBreak() {
-  if (g_break == 0) return false;
-  g_break = 0;
-  return true;
-}
+void ClearBreak() { g_break = 0; }

@@ -7,5 +7,5 @@
 void NoteBreak();
 /// True while a Ctrl-Break waits to be acted on.
 bool BreakPending();
-/// Examines and clears the flag.
-bool TakeBreak();
+/// Clears the flag, once the break is being acted on.
+void ClearBreak();

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <exception>
 
@@ -82,12 +81,6 @@ void WriteText(std::string_view text, int width) {
                         ? static_cast<std::size_t>(width) - text.size()
                         : 0;
   Console().Write(text, pad);
-}
-
-void WriteNumber(std::int64_t value, int width) {
-  char digits[24];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  WriteText({digits, static_cast<std::size_t>(result.ptr - digits)}, width);
 }
 
 void WriteLineEnd() { Console().Write("\r\n"); }

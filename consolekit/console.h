@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "failure.h"
@@ -25,9 +24,6 @@ void ClearScreen();
 
 /// Writes width - length(text) spaces when width is larger, then the text.
 void WriteText(std::string_view text, int width = 0);
-
-/// Writes a signed decimal number, padded with spaces to width.
-void WriteNumber(std::int64_t value, int width = 0);
 
 /// Writes the line end (13, 10).
 void WriteLineEnd();

@@ -49,7 +49,9 @@ void TextConsole::CheckBreak() {
   // break is pending: a terminal that took part of a glyph never makes the
   // offer wait for the rest.)
   if (out_.HandOverOrDrop()) terminal_.DiscardOutput();
-  TakeBreak();
+  // Cleared before the echo: a send gives up waiting for the terminal
+  // while a break is pending, and the ^C must go out whole.
+  ClearBreak();
   terminal_.DiscardInput();
   typed_.clear();
   next_ = 0;
