@@ -12,6 +12,7 @@
 #include "break_flag.h"
 #include "charset.h"
 #include "failure.h"
+#include "line_end.h"
 #include "locale_codeset.h"
 #include "run_again.h"
 #include "text_console.h"
@@ -83,6 +84,6 @@ void WriteText(std::string_view text, int width) {
   Console().Write(text, pad);
 }
 
-void WriteLineEnd() { Console().Write("\r\n"); }
+void WriteLineEnd() { Console().Write(kLineEnd); }
 
 unsigned char RunAgainPrompt() { return RunAgainPrompt(Console()); }

@@ -1,6 +1,7 @@
 #include "key_decoder.h"
 
 #include "cp437.h"
+#include "line_end.h"
 #include "utf8.h"
 
 namespace {
@@ -9,9 +10,7 @@ enum KeyCode : unsigned char {
   kCtrlA = 0x01,
   kCtrlD = 0x04,
   kCtrlF = 0x06,
-  kCtrlH = 0x08,     // Backspace on some terminals
-  kLineFeed = 0x0A,  // Enter typed ahead, while the terminal still turned CR into LF
-  kReturn = 0x0D,
+  kCtrlH = 0x08,  // Backspace on some terminals
   kCtrlS = 0x13,
   kEsc = 0x1B,
   kDelete = 0x7F,  // Backspace on most terminals
@@ -22,8 +21,6 @@ constexpr unsigned char kMouseReport = 'M';
 constexpr int kMouseReportBytes = 3;
 
 Key Make(KeyAction action, unsigned char byte = 0) { return Key{action, byte}; }
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 }  // namespace
 
 std::optional<Key> KeyDecoder::Feed(unsigned char byte) {
@@ -84,7 +81,7 @@ std::optional<Key> KeyDecoder::Feed(unsigned char byte) {
       return Make(KeyAction::kIgnored);
 
     case State::kUtf8:
-      if (!IsContinuation(byte)) {
+      if (!IsUtf8Continuation(byte)) {
         state_ = State::kGround;
         return Ground(byte);  // the broken character is dropped
       }
@@ -109,8 +106,8 @@ std::optional<Key> KeyDecoder::Ground(unsigned char byte) {
     case kEsc:
       state_ = State::kEscape;
       return std::nullopt;
-    case kReturn:
-    case kLineFeed:
+    case kCarriageReturn:
+    case kLineFeed:  // Enter typed ahead, while the terminal still turned CR into LF
       return Make(KeyAction::kEnter);
     case kDelete:
     case kCtrlH:
@@ -129,7 +126,7 @@ std::optional<Key> KeyDecoder::Ground(unsigned char byte) {
   if (byte < 0x80) return Make(KeyAction::kCharacter, byte);
   if (charset_.utf8) return Utf8Lead(byte);
   std::int16_t stored = charset_.typed[byte];
-  if (stored < 0) return Make(KeyAction::kIgnored);
+  if (stored == kNoCodePageByte) return Make(KeyAction::kIgnored);
   return Make(KeyAction::kCharacter, static_cast<unsigned char>(stored));
 }
 
@@ -154,7 +151,8 @@ std::optional<Key> KeyDecoder::Utf8Lead(unsigned char byte) {
 }
 
 Key KeyDecoder::Utf8Complete() const {
-  int stored = IsWellFormedUtf8(code_point_, utf8_length_) ? ByteForCodePoint(code_point_) : -1;
-  if (stored < 0) return Make(KeyAction::kIgnored);
+  int stored =
+      IsWellFormedUtf8(code_point_, utf8_length_) ? ByteForCodePoint(code_point_) : kNoCodePageByte;
+  if (stored == kNoCodePageByte) return Make(KeyAction::kIgnored);
   return Make(KeyAction::kCharacter, static_cast<unsigned char>(stored));
 }

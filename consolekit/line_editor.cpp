@@ -1,10 +1,11 @@
 #include "line_editor.h"
 
+#include "line_end.h"
+
 namespace {
 // Back, blank, back erases a cell: the cursor returns to where the
 // character was.
 constexpr std::string_view kRubOut = "\b \b";
-constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
 LineEditor::Step LineEditor::Apply(Key key) {

@@ -2,12 +2,11 @@
 
 #include <string_view>
 
+#include "line_end.h"
 #include "text_console.h"
 
 namespace {
 constexpr std::string_view kQuestion = "Run this program again? (y/n) ";
-constexpr unsigned char kCarriageReturn = 13;
-constexpr unsigned char kLineFeed = 10;
 }  // namespace
 
 unsigned char RunAgainPrompt(TextConsole& console) {

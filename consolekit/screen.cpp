@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "char_class.h"
 #include "glyphs.h"
+#include "line_end.h"
 
 namespace {
 // What the screen sends besides glyphs: BEL, BS, CR and LF for the four
@@ -13,16 +15,12 @@ constexpr std::string_view kClearScreen = "\x1b[m\x1b[H\x1b[2J";
 
 constexpr unsigned char kBellByte = 7;
 constexpr unsigned char kBackspaceByte = 8;
-constexpr unsigned char kLineFeedByte = 10;
-constexpr unsigned char kCarriageReturnByte = 13;
 
 bool IsActing(unsigned char byte) {
   constexpr unsigned kActing =
-      1u << kBellByte | 1u << kBackspaceByte | 1u << kLineFeedByte | 1u << kCarriageReturnByte;
+      1u << kBellByte | 1u << kBackspaceByte | 1u << kLineFeed | 1u << kCarriageReturn;
   return byte < 32 && ((kActing >> byte) & 1) != 0;
 }
-
-bool IsPrintableAscii(unsigned char byte) { return byte >= 32 && byte < 127; }
 
 // Copies the run of printable ASCII that starts at bytes[from] to out, up
 // to limit at the latest, and returns where it ends: eight bytes at a time
@@ -112,7 +110,7 @@ void Screen::Write(std::string_view bytes) {
         column += static_cast<int>(run);
         if (column == columns) {
           column = 0;
-          *out++ = '\r';
+          *out++ = kCarriageReturn;
           out = LineFeed(out);
         }
         continue;
@@ -123,7 +121,7 @@ void Screen::Write(std::string_view bytes) {
       // VT terminals defer the wrap at the last column; we move the cursor ourselves.
       if (++column == columns) {
         column = 0;
-        *out++ = '\r';
+        *out++ = kCarriageReturn;
         out = LineFeed(out);
       }
     }
@@ -151,11 +149,11 @@ char* Screen::Act(unsigned char byte, char* out) {
         *out++ = '\b';
       }
       break;
-    case kCarriageReturnByte:
+    case kCarriageReturn:
       column_ = 0;
-      *out++ = '\r';
+      *out++ = kCarriageReturn;
       break;
-    case kLineFeedByte:
+    case kLineFeed:
       out = LineFeed(out);
       break;
   }
@@ -163,7 +161,7 @@ char* Screen::Act(unsigned char byte, char* out) {
 }
 
 char* Screen::LineFeed(char* out) {
-  *out++ = '\n';
+  *out++ = kLineFeed;
   if (row_ < size_.rows - 1) ++row_;
   return out;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "utf8.h"
+
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
@@ -22,8 +24,6 @@ State Next(State state, unsigned char byte) {
   return State::kGround;
 }
 
-bool IsContinuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
-
 }  // namespace
 
 std::size_t NextSequenceBoundary(std::string_view bytes, std::size_t cut) {
@@ -42,7 +42,7 @@ std::size_t NextSequenceBoundary(std::string_view bytes, std::size_t cut) {
   }
   std::size_t at = cut;
   while (at < bytes.size() &&
-         (state != State::kGround || IsContinuation(static_cast<unsigned char>(bytes[at])))) {
+         (state != State::kGround || IsUtf8Continuation(static_cast<unsigned char>(bytes[at])))) {
     state = Next(state, static_cast<unsigned char>(bytes[at++]));
   }
   return at;

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "break_flag.h"
+#include "line_end.h"
 
 namespace {
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kBreakEcho = "^C\r\n";
+constexpr std::string_view kBreakEcho = "^C";
 constexpr int kBreakStatus = 255;
 }  // namespace
 
@@ -56,6 +56,7 @@ void TextConsole::CheckBreak() {
   typed_.clear();
   next_ = 0;
   screen_.Write(kBreakEcho);
+  screen_.Write(kLineEnd);
   out_.Flush();
   end_(kBreakStatus);
   std::abort();  // an EndFunction that returns is a programming error

@@ -8,7 +8,7 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i) {
   char32_t cp = lead & (0x3F >> more);
   for (std::size_t k = 0; k < more; ++k) {
     auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
+    if (!IsUtf8Continuation(next)) return std::nullopt;
     cp = (cp << 6) | (next & 0x3F);
   }
   if (!IsWellFormedUtf8(cp, static_cast<int>(more) + 1)) return std::nullopt;

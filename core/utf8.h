@@ -37,6 +37,9 @@ constexpr Utf8Bytes EncodeUtf8(char32_t cp) {
   return u;
 }
 
+/// A byte 0x80 to 0xBF, which continues a character that a lead byte began.
+constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 /// Whether a code point decoded from length bytes is a character: not an
 /// overlong form (a character in more bytes than it needs), not a surrogate,
 /// not beyond Unicode.
