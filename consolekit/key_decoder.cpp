@@ -27,70 +27,80 @@ std::optional<Key> KeyDecoder::Feed(unsigned char byte) {
   switch (state_) {
     case State::kGround:
       return Ground(byte);
-
     case State::kEscape:
-      if (byte == '[') {
-        state_ = State::kCsi;
-        csi_has_parameters_ = false;
-        return std::nullopt;
-      }
-      if (byte == 'O') {
-        state_ = State::kSs3;
-        return std::nullopt;
-      }
-      if (byte == kEsc) return Make(KeyAction::kEraseAll);  // the first Esc alone
-      // Esc, then a key typed soon after (a terminal multiplexer hands both
-      // over at once): the Esc erases, and the key acts as usual.
-      state_ = State::kGround;
-      held_ = Ground(byte);
-      return Make(KeyAction::kEraseAll);
-
+      return AfterEscape(byte);
     case State::kCsi:
-      // The Linux console's function keys are ESC [ [ and one letter.
-      if (!csi_has_parameters_ && byte == '[') {
-        state_ = State::kCsiFunction;
-        return std::nullopt;
-      }
-      if (byte >= 0x40 && byte <= 0x7E) {
-        if (!csi_has_parameters_ && byte == kMouseReport) {
-          state_ = State::kMouse;
-          mouse_missing_ = kMouseReportBytes;
-          return std::nullopt;
-        }
-        state_ = State::kGround;
-        return Make(KeyAction::kIgnored);
-      }
-      // Parameters and intermediates, however many.
-      if (byte >= 0x20 && byte <= 0x3F) {
-        csi_has_parameters_ = true;
-        return std::nullopt;
-      }
-      // Not part of a sequence: the sequence is over, and a control key
-      // that cut it short still acts.
-      state_ = State::kGround;
-      return byte < 0x20 ? Ground(byte) : Make(KeyAction::kIgnored);
-
-    case State::kMouse:
-      if (--mouse_missing_ > 0) return std::nullopt;
-      state_ = State::kGround;
-      return Make(KeyAction::kIgnored);
-
+      return InControlSequence(byte);
     case State::kCsiFunction:
     case State::kSs3:
-      state_ = State::kGround;
-      return Make(KeyAction::kIgnored);
-
+      return EndSequence();  // one letter ends them
+    case State::kMouse:
+      return InMouseReport();
     case State::kUtf8:
-      if (!IsUtf8Continuation(byte)) {
-        state_ = State::kGround;
-        return Ground(byte);  // the broken character is dropped
-      }
-      code_point_ = (code_point_ << 6) | (byte & 0x3F);
-      if (--utf8_missing_ > 0) return std::nullopt;
-      state_ = State::kGround;
-      return Utf8Complete();
+      return InUtf8(byte);
   }
   return std::nullopt;
+}
+
+std::optional<Key> KeyDecoder::AfterEscape(unsigned char byte) {
+  if (byte == '[') {
+    csi_has_parameters_ = false;
+    return Await(State::kCsi);
+  }
+  if (byte == 'O') return Await(State::kSs3);
+  if (byte == kEsc) return Make(KeyAction::kEraseAll);  // the first Esc alone
+  // Esc, then a key typed soon after (a terminal multiplexer hands both
+  // over at once): the Esc erases, and the key acts as usual.
+  state_ = State::kGround;
+  held_ = Ground(byte);
+  return Make(KeyAction::kEraseAll);
+}
+
+std::optional<Key> KeyDecoder::InControlSequence(unsigned char byte) {
+  // The Linux console's function keys are ESC [ [ and one letter.
+  if (!csi_has_parameters_ && byte == '[') return Await(State::kCsiFunction);
+  if (byte >= 0x40 && byte <= 0x7E) {
+    if (!csi_has_parameters_ && byte == kMouseReport) {
+      mouse_missing_ = kMouseReportBytes;
+      return Await(State::kMouse);
+    }
+    return EndSequence();
+  }
+  // Parameters and intermediates, however many.
+  if (byte >= 0x20 && byte <= 0x3F) {
+    csi_has_parameters_ = true;
+    return std::nullopt;
+  }
+  // Not part of a sequence: the sequence is over, and a control key that
+  // cut it short still acts.
+  state_ = State::kGround;
+  return byte < 0x20 ? Ground(byte) : Make(KeyAction::kIgnored);
+}
+
+std::optional<Key> KeyDecoder::InMouseReport() {
+  if (--mouse_missing_ > 0) return std::nullopt;
+  return EndSequence();
+}
+
+std::optional<Key> KeyDecoder::InUtf8(unsigned char byte) {
+  if (!IsUtf8Continuation(byte)) {
+    state_ = State::kGround;
+    return Ground(byte);  // the broken character is dropped
+  }
+  code_point_ = (code_point_ << 6) | (byte & 0x3F);
+  if (--utf8_missing_ > 0) return std::nullopt;
+  state_ = State::kGround;
+  return Utf8Complete();
+}
+
+std::nullopt_t KeyDecoder::Await(State state) {
+  state_ = state;
+  return std::nullopt;
+}
+
+Key KeyDecoder::EndSequence() {
+  state_ = State::kGround;
+  return Make(KeyAction::kIgnored);
 }
 
 std::optional<Key> KeyDecoder::TimeOut() {
@@ -104,8 +114,7 @@ std::optional<Key> KeyDecoder::TimeOut() {
 std::optional<Key> KeyDecoder::Ground(unsigned char byte) {
   switch (byte) {
     case kEsc:
-      state_ = State::kEscape;
-      return std::nullopt;
+      return Await(State::kEscape);
     case kCarriageReturn:
     case kLineFeed:  // Enter typed ahead, while the terminal still turned CR into LF
       return Make(KeyAction::kEnter);
@@ -146,8 +155,7 @@ std::optional<Key> KeyDecoder::Utf8Lead(unsigned char byte) {
     return Make(KeyAction::kIgnored);
   }
   utf8_missing_ = utf8_length_ - 1;
-  state_ = State::kUtf8;
-  return std::nullopt;
+  return Await(State::kUtf8);
 }
 
 Key KeyDecoder::Utf8Complete() const {

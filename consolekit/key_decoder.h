@@ -51,9 +51,20 @@ class KeyDecoder {
  private:
   enum class State : std::uint8_t { kGround, kEscape, kCsi, kCsiFunction, kSs3, kMouse, kUtf8 };
 
+  // One step for each state, fed the byte that comes in it.
   std::optional<Key> Ground(unsigned char byte);
+  std::optional<Key> AfterEscape(unsigned char byte);
+  std::optional<Key> InControlSequence(unsigned char byte);
+  std::optional<Key> InMouseReport();
+  std::optional<Key> InUtf8(unsigned char byte);
+
+  // A lead byte in UTF-8 begins a character; the last byte completes it.
   std::optional<Key> Utf8Lead(unsigned char byte);
   Key Utf8Complete() const;
+  // Waits for more bytes in state.
+  std::nullopt_t Await(State state);
+  // The byte ended a sequence, which is swallowed whole: an ignored key.
+  Key EndSequence();
 
   const TerminalCharset& charset_;
   State state_ = State::kGround;
