@@ -10,8 +10,9 @@
 
 /// Takes over the terminal: raw keyboard, our own wrap, Ctrl-Break watching.
 /// Every way the process ends gives it back. Neither clears the screen nor
-/// moves the cursor. Without a controlling terminal the program says so on
-/// standard error and ends with status 1.
+/// moves the cursor. Standard input, output or error found closed are
+/// opened on /dev/null first. Without a controlling terminal the program
+/// says so on standard error and ends with status 1.
 ///
 /// The one place where a program sets up how it stops: subject is what
 /// its failure line names (its fields must outlive the process), and the
@@ -29,6 +30,7 @@ void WriteText(std::string_view text, int width = 0);
 void WriteLineEnd();
 
 /// Asks "Run this program again? (y/n) " and returns the first character of
-/// the answer line (13 for an empty line); the rest of the line is skipped.
-/// Its answer upper-cased (run_again.h) decides whether another pass runs.
+/// the answer line (13 for an empty line); the rest of the line is skipped,
+/// and after an empty line the line that follows (run_again.h). Its answer
+/// upper-cased (UpperCase) decides whether another pass runs.
 unsigned char RunAgainPrompt();

@@ -6,13 +6,13 @@
 #include "failure_place.h"
 #include "status.h"
 
-/// How a program stops on a failure: every operation leaves a status,
-/// CheckIo looks at it, and any status but ok ends the process through
-/// FailureStop with a one-line report and the code as the exit status. The
-/// other ends are a fault that ran out of stack (StackOverflowStop, from
-/// its signal handler) and an exception that nothing caught
-/// (StopOnUncaughtException); a failed allocation that the programs catch
-/// at their top goes to FailureStop.
+/// How a program stops on a failure. Every operation leaves a status and
+/// CheckIo looks at it: any status but ok ends the process through
+/// FailureStop, with a one-line report and the code as the exit status. A
+/// failed allocation that the programs catch at their top, and one that
+/// nothing caught (StopOnUncaughtException), go to FailureStop too. The
+/// one other stop with a report is StackOverflowStop, for a fault that ran
+/// out of stack: it writes the same report from the fault's handler.
 
 /// Returns when status is ok; otherwise stops through FailureStop at the
 /// place, an entry of the program's table of places.

@@ -45,7 +45,7 @@ class KeyDecoder {
     held_.reset();
     return key;
   }
-  /// True while part of a sequence is waiting for more bytes.
+  /// True while part of a sequence or of a character waits for more bytes.
   bool pending() const { return state_ != State::kGround; }
 
  private:

@@ -61,7 +61,8 @@ class OutputBuffer {
     Send(waiting);
   }
 
-  /// Called at the end of each write operation.
+  /// Hands everything waiting to the terminal once the oldest of it has
+  /// waited kMaxDelayNs; called at the end of each write operation.
   void FlushIfStale() {
     if (size_ != start_ && now_() - oldest_ns_ >= kMaxDelayNs) Flush();
   }

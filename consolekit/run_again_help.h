@@ -3,8 +3,8 @@
 #include <string_view>
 
 /// The run-again question, its answer rule and the answer line's keys, as
-/// both programs' --help tells them (the line editor and run_again.h act
-/// on them).
+/// both programs' --help tells them (the line editor, run_again.h and, for
+/// Ctrl-Z and Ctrl-C, the terminal act on them).
 inline constexpr std::string_view kRunAgainHelp =
     "\n"
     "Then it asks \"Run this program again? (y/n)\". An answer that begins with n or\n"

@@ -78,8 +78,10 @@ void Screen::Clear() {
 }
 
 void Screen::Write(std::string_view bytes) {
-  // The most one byte can send: a three-byte glyph, then CR LF for a wrap.
   constexpr std::size_t kChunk = 1024;
+  // The most one byte can send: a three-byte glyph, then CR LF for a wrap.
+  // A glyph is copied three bytes wide whatever its length, which stays
+  // within its byte's share.
   constexpr std::size_t kMostPerByte = 5;
   // Held in locals for the loop: stores through out could otherwise be
   // taken to change them, and they would be reloaded at every byte.
@@ -88,8 +90,7 @@ void Screen::Write(std::string_view bytes) {
   int column = column_;
   while (!bytes.empty()) {
     std::size_t n = bytes.size() < kChunk ? bytes.size() : kChunk;
-    // Three bytes of slack: every glyph is copied three bytes wide.
-    char* const start = out_.Reserve(n * kMostPerByte + 3);
+    char* const start = out_.Reserve(n * kMostPerByte);
     char* out = start;
     for (std::size_t i = 0; i < n; ++i) {
       auto byte = static_cast<unsigned char>(bytes[i]);
