@@ -8,9 +8,10 @@
 #include "stack_top.h"
 
 namespace {
-// The kernel keeps a gap of this much below a stack's lowest page (its
-// stack guard gap); a frame that overflows lands there or lower by its size.
-constexpr std::uintptr_t kBelowTheLimit = 1 << 20;
+// The kernel's stack guard gap: it keeps this much unmapped below a stack's
+// lowest page, so that a frame that overflows lands there, or lower by its
+// size, rather than in another mapping.
+constexpr std::uintptr_t kStackGuardGap = 1 << 20;
 // Room for the largest signal frames (the processor's whole state) and
 // then some: a stack grown to less than this from its limit may have
 // had no room for one.
@@ -32,7 +33,7 @@ StackBounds ReadStackBounds() {
 bool IsStackOverflow(const StackBounds& bounds, std::uintptr_t address) {
   if (bounds.limit == 0 || bounds.limit >= bounds.top) return false;
   std::uintptr_t reach = bounds.top - bounds.limit;
-  std::uintptr_t lowest = reach > kBelowTheLimit ? reach - kBelowTheLimit : 0;
+  std::uintptr_t lowest = reach > kStackGuardGap ? reach - kStackGuardGap : 0;
   return address >= lowest && address < bounds.top;
 }
 

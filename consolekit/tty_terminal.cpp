@@ -131,7 +131,11 @@ termios RawFrom(const termios& saved) {
 }
 
 // Sets the terminal's settings, again after a stop signal interrupted it
-// (a job started in the background stops at its first tcsetattr).
+// (a job started in the background stops at its first tcsetattr). Not
+// RetryInterrupted: this runs in the handlers of an end, a fault and a stop
+// and in the release that the break check itself calls, where acting on a
+// pending Ctrl-Break between tries would end the process by the wrong cause
+// or call the release again from within it.
 void SetSettings(const termios& settings) {
   while (tcsetattr(g_fd, TCSANOW, &settings) != 0 && errno == EINTR) {
   }
@@ -391,6 +395,9 @@ bool SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
       g_sending = 0;
       HangUp();
     }
+    // An interrupted write is tried again by this loop, not by
+    // RetryInterrupted: an end, a stop or a Ctrl-Break that came meanwhile
+    // is acted on here, at a glyph boundary, or the wait gives up.
   }
   g_sending = 0;
   return whole;
@@ -453,6 +460,9 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
         WaitForTerminalOrSignal(g_fd, Readiness::kToRead, timeout_ms < 0 ? nullptr : &limit, &old);
     int error = errno;
     sigprocmask(SIG_SETMASK, &old, nullptr);
+    // Not RetryInterrupted: a Ctrl-Break that wakes this wait is handed to
+    // the console as no key, for it to act on; any other signal only woke
+    // the wait, and the limit runs on from the call.
     if (ready < 0) {
       if (error == EINTR) continue;
       HangUp();

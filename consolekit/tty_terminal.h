@@ -4,8 +4,14 @@
 
 /// The controlling terminal (/dev/tty) in raw mode: the only file in the
 /// project that touches termios or the tty, and the one that installs the
-/// programs' signal handlers. (Plain file code retries a call that a
-/// signal interrupted; the break flag is set from a handler.)
+/// signal handlers of the programs that run on the console. Two other
+/// places set what a signal does, neither with the console: the answer to
+/// --help and --version (core/program_info.cpp) lets SIGPIPE end the
+/// program, and custdat, which has no console, removes its temporary file
+/// on an interrupt or an end (custdat/temp_file_guard.cpp) and sets SIGPIPE
+/// and SIGXFSZ for itself (custdat/custdat.cpp). Plain file code
+/// retries a call that a signal interrupted; the break flag is set from a
+/// handler.
 class TtyTerminal final : public Terminal {
  public:
   /// Opens /dev/tty, saves its settings, installs the signal handlers and
