@@ -1,0 +1,95 @@
+// Raw mode on and off, and the quiet writes of the way out and back.
+#include <termios.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "tty_shared.h"
+#include "write_all.h"
+
+namespace tty {
+
+int g_fd = -1;
+volatile std::sig_atomic_t g_raw = 0;
+
+namespace {
+
+constexpr char kAutowrapOff[] = "\x1b[?7l";
+constexpr char kAutowrapOn[] = "\x1b[?7h";
+
+// How long the way out or back waits for a terminal that takes nothing
+// (one that nobody reads) before it leaves its bytes unsent.
+constexpr int kQuietWaitMs = 1000;
+
+termios g_saved{};
+
+termios RawFrom(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG | NOFLSH;
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  return raw;
+}
+
+// Sets the terminal's settings, again after a stop signal interrupted it
+// (a job started in the background stops at its first tcsetattr). Not
+// RetryInterrupted: this runs in the handlers of an end, a fault and a stop
+// and in the release that the break check itself calls, where acting on a
+// pending Ctrl-Break between tries would end the process by the wrong cause
+// or call the release again from within it.
+void SetSettings(const termios& settings) {
+  while (tcsetattr(g_fd, TCSANOW, &settings) != 0 && errno == EINTR) {
+  }
+}
+
+// Holds off signals while the terminal changes hands, so that an end
+// never comes between a setting and the flag that says it was made. The
+// stop signals may be let through: a job in the background must stop at
+// its first tcsetattr.
+sigset_t HoldSignals(bool but_stops) {
+  sigset_t held = AllButFaults();
+  sigset_t old;
+  if (but_stops) {
+    sigdelset(&held, SIGTSTP);
+    sigdelset(&held, SIGTTIN);
+    sigdelset(&held, SIGTTOU);
+  }
+  sigprocmask(SIG_BLOCK, &held, &old);
+  return old;
+}
+
+}  // namespace
+
+bool SaveSettings() { return tcgetattr(g_fd, &g_saved) == 0; }
+
+void SendQuietly(const char* bytes, std::size_t size) {
+  WriteAll(g_fd, {bytes, size}, kQuietWaitMs);
+}
+
+void EnterRaw() {
+  sigset_t old = HoldSignals(true);
+  // TCSANOW, not TCSAFLUSH: keys typed before the program started stay.
+  SetSettings(RawFrom(g_saved));
+  SendQuietly(kAutowrapOff, sizeof kAutowrapOff - 1);
+  g_raw = 1;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void LeaveRaw() {
+  sigset_t old = HoldSignals(false);
+  if (g_raw) {
+    g_raw = 0;
+    SendQuietly(kAutowrapOn, sizeof kAutowrapOn - 1);
+    SetSettings(g_saved);
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+}  // namespace tty

@@ -1,0 +1,150 @@
+// The handlers of the interrupt, the resize, the ends, the stops and the
+// continue, and the ends and stops they lead to; the faults have a file of
+// their own.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <initializer_list>
+
+#include "break_flag.h"
+#include "ending_signals.h"
+#include "tty_shared.h"
+
+namespace tty {
+
+volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_sending = 0;
+volatile std::sig_atomic_t g_end_signal = 0;
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+namespace {
+
+// A SIGCONT came since the latest stop signal.
+volatile std::sig_atomic_t g_continued = 0;
+
+// No SA_RESTART: a blocked read must wake. An ending handler blocks every
+// other signal while it runs, so that two ends never interleave.
+void Install(int sig, void (*handler)(int), bool block_all = false, int flags = 0) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  if (block_all) {
+    action.sa_mask = AllButFaults();
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
+  action.sa_flags = flags;
+  sigaction(sig, &action, nullptr);
+}
+
+// Ends the process by sig with its default action, from a handler or not.
+[[noreturn]] void DieBy(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  raise(sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  _exit(128 + sig);
+}
+
+void OnInterrupt(int) { NoteBreak(); }
+void OnResize(int) { g_resized = 1; }
+
+void OnEnd(int sig) {
+  if (g_sending) {
+    g_end_signal = sig;
+    return;
+  }
+  EndBy(sig);
+}
+
+void OnStop(int sig);
+void OnContinue(int) { g_continued = 1; }
+
+// A stop handler holds SIGCONT while it runs, so that a continue that
+// comes meanwhile waits to be seen (see StopBy).
+void InstallStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGCONT);
+  for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaction(sig, &action, nullptr);
+}
+
+// Whether a SIGCONT came since the stop signal: taken by its handler, or
+// still held.
+bool ContinuedSinceStop() {
+  sigset_t pending;
+  sigpending(&pending);
+  return g_continued != 0 || sigismember(&pending, SIGCONT) == 1;
+}
+
+}  // namespace
+
+[[noreturn]] void EndBy(int sig) {
+  LeaveRaw();
+  DieBy(sig);
+}
+
+// From the handler, or from Send at a boundary; SIGCONT is held either
+// way, so that one that comes meanwhile is seen.
+void StopBy(int sig) {
+  // A continue sent since the stop signal has ended this stop already.
+  // Otherwise the stop is raised at once, held: a SIGCONT from then on
+  // throws it away, as it throws away every pending stop. (Raised any
+  // later, it would throw away that SIGCONT instead, and the process would
+  // stay stopped; what is left is the moment between the look and the
+  // raise, which no call closes.)
+  signal(sig, SIG_DFL);
+  pid_t self = getpid();
+  if (ContinuedSinceStop()) {
+    InstallStopHandlers();
+    return;
+  }
+  kill(self, sig);
+  bool was_raw = g_raw != 0;
+  LeaveRaw();
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // the process stops here
+  // Continued.
+  InstallStopHandlers();
+  if (was_raw) EnterRaw();
+  g_resized = 1;  // the window may have changed meanwhile
+}
+
+namespace {
+
+void OnStop(int sig) {
+  g_continued = 0;
+  if (g_sending) {
+    g_stop_signal = sig;
+    return;
+  }
+  int saved_errno = errno;
+  StopBy(sig);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+// The terminal is gone (end of file or EIO): end at once, as on SIGHUP,
+// rather than spin on a dead device.
+[[noreturn]] void HangUp() {
+  LeaveRaw();
+  DieBy(SIGHUP);
+}
+
+void InstallSignalHandlers() {
+  signal(SIGPIPE, SIG_IGN);
+  Install(SIGINT, OnInterrupt);
+  Install(SIGWINCH, OnResize);
+  ForEachEndingSignal([](int sig) { Install(sig, OnEnd, true); });
+  InstallFaultHandlers();
+  Install(SIGCONT, OnContinue, false, SA_RESTART);
+  InstallStopHandlers();
+}
+
+}  // namespace tty
