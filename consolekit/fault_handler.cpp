@@ -56,5 +56,4 @@ void InstallFaultHandlers() {
   g_stack = ReadStackBounds();
 }
 
-
 }  // namespace tty

@@ -94,8 +94,9 @@ void StopBy(int sig) {
   // Otherwise the stop is raised at once, held: a SIGCONT from then on
   // throws it away, as it throws away every pending stop. (Raised any
   // later, it would throw away that SIGCONT instead, and the process would
-  // stay stopped; what is left is the moment between the look and the
-  // raise, which no call closes.)
+  // stay stopped; what is left is the moment from the look until the raise
+  // has reached the kernel, which no call closes: raising a stop throws
+  // away a SIGCONT that is pending then, held or on its way to a handler.)
   signal(sig, SIG_DFL);
   pid_t self = getpid();
   if (ContinuedSinceStop()) {

@@ -95,4 +95,3 @@ std::size_t TtyTerminal::Offer(std::string_view bytes) {
   sigprocmask(SIG_SETMASK, &old, nullptr);
   return taken;
 }
-

@@ -1,4 +1,16 @@
-// The terminal device. Raw mode here is the classic one (no echo, no line
+// The terminal device, told whole here; its parts, one job each:
+//   raw_mode.cpp          raw mode on and off, the autowrap sequences, the
+//                         quiet writes of the way out and back
+//   terminal_signals.cpp  the handlers of the interrupt, the resize, the
+//                         ends, the stops and the continue, and the ends
+//                         and stops they lead to
+//   fault_handler.cpp     the faults, on their own stack, and the mask of
+//                         every signal but them
+//   tty_send.cpp          Send and Offer: signals held while bytes go out
+//   tty_terminal.cpp      attach and release, Receive, the size, discards
+//   tty_shared.h          what the parts share
+//
+// Raw mode here is the classic one (no echo, no line
 // editing, no output processing, flow control off) with one difference:
 // ISIG stays on for the interrupt key, which is our Ctrl-Break, and for the
 // suspend key (VSUSP as found, Ctrl-Z on most terminals), which stops the
@@ -9,7 +21,7 @@
 // is still on its way to the screen: the console throws it away itself
 // (tcflush TCOFLUSH), and only when a Ctrl-Break finds the terminal behind.
 //
-// Sequences this file sends (the screen model sends the rest):
+// Sequences the device sends (the screen model sends the rest):
 //   ESC [ ? 7 l    autowrap off while attached: the screen model wraps
 //   ESC [ ? 7 h    autowrap on again, at every end and stop
 //

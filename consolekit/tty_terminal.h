@@ -2,9 +2,10 @@
 
 #include "terminal.h"
 
-/// The controlling terminal (/dev/tty) in raw mode: the only file in the
-/// project that touches termios or the tty, and the one that installs the
-/// signal handlers of the programs that run on the console. Two other
+/// The controlling terminal (/dev/tty) in raw mode. Its files
+/// (tty_terminal.cpp lists them) are the only code in the project that
+/// touches termios or the tty, and the only code that installs the signal
+/// handlers of the programs that run on the console. Two other
 /// places set what a signal does, neither with the console: the answer to
 /// --help and --version (core/program_info.cpp) lets SIGPIPE end the
 /// program, and custdat, which has no console, removes its temporary file
