@@ -1,5 +1,6 @@
 // Raw mode on and off, and the quiet writes of the way out and back.
 #include <termios.h>
+#include <unistd.h>  // _POSIX_VDISABLE
 
 #include <cerrno>
 #include <csignal>
