@@ -34,10 +34,10 @@
 //                   end.
 //   SIGWINCH        notes that the window changed size.
 //   SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGABRT, SIGXCPU,
-//   SIGXFSZ, SIGPWR, SIGVTALRM, SIGPROF, SIGIO, SIGSTKFLT and the real-time
-//   signals, those of them the system has (ending_signals.h): every signal
-//   whose default action ends the process gives the terminal back, then
-//   ends it by that signal.
+//   SIGXFSZ, SIGVTALRM, SIGPROF and the others that the platform seam lists
+//   for the system (ending_signals.h; the real-time signals among them):
+//   every signal whose default action ends the process gives the terminal
+//   back, then ends it by that signal.
 //   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS
 //                   faults: the same, on a stack of their own, so that even
 //                   an overflowed stack gives the terminal back; a fault in

@@ -310,7 +310,7 @@ SignalledMake SignalInTheWrite(const std::filesystem::path& list, int sig, int i
 TEST(CustdatOutTest, ASignalDuringTheWriteLeavesNoTemporaryFile) {
   ScopedTempDir inputs;
   auto list = inputs.Write("list", LongList());
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMIN + 1}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGVTALRM}) {
     SCOPED_TRACE(strsignal(sig));
     SignalledMake made = SignalInTheWrite(list, sig);
     ASSERT_TRUE(made.caught_in_the_write) << "custdat was never stopped while it wrote";
