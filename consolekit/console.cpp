@@ -12,6 +12,7 @@
 #include "break_flag.h"
 #include "charset.h"
 #include "failure.h"
+#include "file_wait.h"
 #include "line_end.h"
 #include "locale_codeset.h"
 #include "run_again.h"
@@ -50,10 +51,14 @@ void FillClosedStandardStreams() {
 
 TextConsole& Console() { return *g_console; }
 
+// Where plain code that runs long looks in: a stop is taken, and a
+// Ctrl-Break ends.
 void CheckBreak() {
+  if (g_console == nullptr) return;
+  TtyTerminal::ActOnPendingStop();
   // An empty write is a write operation all the same: its end acts on the
   // flag, and that path alone writes "^C" and ends.
-  if (g_console != nullptr && BreakPending()) g_console->Write({});
+  if (BreakPending()) g_console->Write({});
 }
 
 }  // namespace
@@ -72,6 +77,7 @@ void AttachConsole(const FailureSubject& subject) {
   static const TerminalCharset* charset = new TerminalCharset(CharsetNamed(LocaleCodeset()));
   g_console = new TextConsole(terminal, EndProcess, *charset);
   SetBreakCheck(CheckBreak);
+  SetFileWaitSignals(TtyTerminal::LetStopInWhileAFileWaits, TtyTerminal::HoldStopAgain);
   std::atexit(ReleaseConsole);
 }
 

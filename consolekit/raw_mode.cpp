@@ -52,17 +52,21 @@ void SetSettings(const termios& settings) {
 
 // Holds off signals while the terminal changes hands, so that an end
 // never comes between a setting and the flag that says it was made. The
-// stop signals may be let through: a job in the background must stop at
-// its first tcsetattr.
-sigset_t HoldSignals(bool but_stops) {
-  sigset_t held = AllButFaults();
+// background stops may be let in, even where the caller held them (a
+// send that stopped and was continued in the background): a job in the
+// background must stop at its first tcsetattr, which succeeds when they
+// are held, taking the terminal from the shell that has it. The suspend
+// signal stays as the caller has it.
+sigset_t HoldSignals(bool but_background_stops) {
   sigset_t old;
-  if (but_stops) {
-    sigdelset(&held, SIGTSTP);
+  sigprocmask(SIG_SETMASK, nullptr, &old);
+  sigset_t held = AllButFaults();
+  if (but_background_stops) {
+    if (sigismember(&old, SIGTSTP) != 1) sigdelset(&held, SIGTSTP);
     sigdelset(&held, SIGTTIN);
     sigdelset(&held, SIGTTOU);
   }
-  sigprocmask(SIG_BLOCK, &held, &old);
+  sigprocmask(SIG_SETMASK, &held, nullptr);
   return old;
 }
 

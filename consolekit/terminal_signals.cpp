@@ -9,6 +9,7 @@
 
 #include "break_flag.h"
 #include "ending_signals.h"
+#include "held_signal_watch.h"
 #include "tty_shared.h"
 
 namespace tty {
@@ -22,6 +23,18 @@ namespace {
 
 // A SIGCONT came since the latest stop signal.
 volatile std::sig_atomic_t g_continued = 0;
+
+// Readable while the held stop is pending; -1 where the system has no
+// such descriptor, and waits then end every kHeldStopLookNs to look.
+int g_stop_watch = -1;
+constexpr long kHeldStopLookNs = 50'000'000;
+
+sigset_t StopSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  return set;
+}
 
 // No SA_RESTART: a blocked read must wake. An ending handler blocks every
 // other signal while it runs, so that two ends never interleave.
@@ -114,6 +127,58 @@ void StopBy(int sig) {
   InstallStopHandlers();
   if (was_raw) EnterRaw();
   g_resized = 1;  // the window may have changed meanwhile
+}
+
+void HoldStopFromNowOn() {
+  HoldStop();
+  g_stop_watch = WatchHeldSignal(SIGTSTP);
+}
+
+void LetStopIn() {
+  sigset_t stop = StopSet();
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+}
+
+void HoldStop() {
+  sigset_t stop = StopSet();
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+}
+
+bool HeldStopPending() {
+  sigset_t pending;
+  sigpending(&pending);
+  return sigismember(&pending, SIGTSTP) == 1;
+}
+
+void ActOnHeldStop() {
+  if (!HeldStopPending()) return;
+  bool was_raw = g_raw != 0;
+  LeaveRaw();
+  // The stop is the one that was sent, taken by the kernel's own action
+  // now that the terminal is given back: a SIGCONT sent since then has
+  // thrown it away, as it throws away every pending stop, and nothing
+  // happens here. No stop is raised anew, which would throw away a SIGCONT
+  // on its way instead.
+  signal(SIGTSTP, SIG_DFL);
+  LetStopIn();  // the process stops here
+  // Continued.
+  HoldStop();
+  InstallStopHandlers();
+  if (was_raw) EnterRaw();
+  g_resized = 1;  // the window may have changed meanwhile
+}
+
+int WaitForTerminal(Readiness want, const timespec* limit, const sigset_t* mask) {
+  if (g_stop_watch >= 0) return WaitForTerminalOrSignal(g_fd, want, g_stop_watch, limit, mask);
+  // Nothing tells of the held stop: the wait ends now and then to look.
+  timespec look{0, kHeldStopLookNs};
+  bool cut = limit == nullptr || limit->tv_sec > 0 || limit->tv_nsec > kHeldStopLookNs;
+  int ready = WaitForTerminalOrSignal(g_fd, want, -1, cut ? &look : limit, mask);
+  if (ready == 0 && cut) {
+    errno = EINTR;
+    return -1;
+  }
+  return ready;
 }
 
 namespace {

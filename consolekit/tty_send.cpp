@@ -16,16 +16,25 @@ using namespace tty;
 
 namespace {
 
-// Send was told of an end or a stop after sent bytes went out: finishes
-// the glyph or sequence they may have cut, then ends, or stops and returns
-// where sending goes on.
+// Send was told of an end or a stop after sent bytes went out, or found
+// the held stop pending: finishes the glyph or sequence they may have cut,
+// then ends, or stops and returns where sending goes on.
 std::size_t ActAtBoundary(std::string_view bytes, std::size_t sent) {
   std::size_t boundary = NextSequenceBoundary(bytes, sent);
   SendQuietly(bytes.data() + sent, boundary - sent);
   if (g_end_signal != 0) EndBy(g_end_signal);
   int sig = g_stop_signal;
   g_stop_signal = 0;
-  StopBy(sig);
+  // A stop signal that comes while the terminal changes hands (a job
+  // continued in the background, taking the terminal) is its handler's
+  // to act on, not a note for a send.
+  g_sending = 0;
+  if (sig != 0) {
+    StopBy(sig);
+  } else {
+    ActOnHeldStop();
+  }
+  g_sending = 1;
   return boundary;
 }
 
@@ -34,11 +43,13 @@ std::size_t ActAtBoundary(std::string_view bytes, std::size_t sent) {
 bool SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
   g_sending = 1;
   bool whole = true;
+  bool look_for_stop = true;  // at the start, and after each wait
   while (sent < bytes.size()) {
-    if (g_end_signal != 0 || g_stop_signal != 0) {
+    if (g_end_signal != 0 || g_stop_signal != 0 || (look_for_stop && HeldStopPending())) {
       sent = ActAtBoundary(bytes, sent);
       continue;
     }
+    look_for_stop = false;
     ssize_t n = write(g_fd, bytes.data() + sent, bytes.size() - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
@@ -49,7 +60,8 @@ bool SendHeld(std::string_view bytes, std::size_t sent, const sigset_t& old) {
         whole = false;
         break;
       }
-      WaitForTerminalOrSignal(g_fd, Readiness::kToWrite, nullptr, &old);
+      WaitForTerminal(Readiness::kToWrite, nullptr, &old);
+      look_for_stop = true;
     } else if (!(n < 0 && errno == EINTR)) {
       g_sending = 0;
       HangUp();
@@ -84,6 +96,7 @@ std::size_t TtyTerminal::Offer(std::string_view bytes) {
   sigset_t all = AllButFaults();
   sigset_t old;
   sigprocmask(SIG_BLOCK, &all, &old);
+  ActOnHeldStop();
   std::size_t taken = 0;
   ssize_t n = write(g_fd, bytes.data(), bytes.size());
   if (n > 0) {

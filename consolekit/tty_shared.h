@@ -2,6 +2,9 @@
 
 #include <csignal>
 #include <cstddef>
+#include <ctime>
+
+#include "terminal_wait.h"
 
 // What the parts of the terminal device share with one another. The dance
 // as a whole (flags, sequences, signals) is told once, at the top of
@@ -27,6 +30,19 @@ extern volatile std::sig_atomic_t g_stop_signal;
 void InstallSignalHandlers();
 [[noreturn]] void EndBy(int sig);
 void StopBy(int sig);
+// The suspend signal, held while attached: taken at the moments the
+// terminal code chooses (ActOnHeldStop), let in only while a file
+// operation may wait (LetStopIn, HoldStop).
+void HoldStopFromNowOn();
+void LetStopIn();
+void HoldStop();
+// When a held stop is pending: gives the terminal back, stops, and takes
+// the terminal again once continued; at once otherwise.
+void ActOnHeldStop();
+bool HeldStopPending();
+// A wait for the terminal (as WaitForTerminalOrSignal) that a held stop
+// also ends, with EINTR or as ready.
+int WaitForTerminal(Readiness want, const timespec* limit, const sigset_t* mask);
 [[noreturn]] void HangUp();
 
 // fault_handler.cpp: the faults, on a stack of their own.

@@ -46,12 +46,31 @@
 //                   limit, is the no-stack-room stop (202); one that
 //                   another process sent never is. No mask ever holds a
 //                   fault.
-//   SIGTSTP, SIGTTIN, SIGTTOU
-//                   give the terminal back before stopping; raw mode again
-//                   when the process continues. The stop is raised, held,
-//                   before the terminal is given back, so that a SIGCONT
-//                   that comes meanwhile throws it away, as it throws away
-//                   any pending stop.
+//   SIGTSTP         held while attached, so that the stop a user sends
+//                   is the kernel's to carry out or to throw away: it is
+//                   looked for at each send, in each wait for the terminal
+//                   (which a descriptor from the platform seam wakes, or
+//                   which ends now and then to look where there is none)
+//                   and where plain code that runs long looks for a
+//                   Ctrl-Break; then the terminal is given back, the stop
+//                   is let in, and raw mode comes again when the process
+//                   continues. A SIGCONT sent at any moment after the stop
+//                   ends it: before the stop is let in, by throwing it
+//                   away, as it throws away any pending stop. No stop is
+//                   raised anew, which would throw away a SIGCONT on its
+//                   way instead. While a file operation may wait without
+//                   end (the open of a FIFO) the stop is let in, to a
+//                   handler that does as the next two do.
+//   SIGTTIN, SIGTTOU
+//                   (a job in the background that reads or takes the
+//                   terminal) give the terminal back before stopping; raw
+//                   mode again when the process continues. The stop is
+//                   raised, held, before the terminal is given back, so
+//                   that a SIGCONT that comes meanwhile throws it away.
+//                   They are let in while the terminal is taken again,
+//                   even in the middle of a send, so that a job continued
+//                   in the background stops there instead of taking the
+//                   terminal from the shell.
 //   SIGCONT         noted: one that came after a stop signal and before
 //                   its stop was raised ends that stop all the same.
 //   SIGPIPE         ignored, so that a failure report to a closed pipe still
@@ -115,6 +134,7 @@ TtyTerminal& TtyTerminal::Attach() {
     std::exit(1);
   }
   InstallSignalHandlers();
+  HoldStopFromNowOn();
   EnterRaw();
   static TtyTerminal terminal;
   return terminal;
@@ -123,6 +143,12 @@ TtyTerminal& TtyTerminal::Attach() {
 void TtyTerminal::Release() {
   if (g_fd >= 0) LeaveRaw();
 }
+
+void TtyTerminal::ActOnPendingStop() { ActOnHeldStop(); }
+
+void TtyTerminal::LetStopInWhileAFileWaits() { LetStopIn(); }
+
+void TtyTerminal::HoldStopAgain() { HoldStop(); }
 
 std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
   // The limit runs from the call, however many signals (a resize, say) wake
@@ -134,6 +160,7 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   for (;;) {
+    ActOnHeldStop();
     // SIGINT is blocked between the flag test and the wait, and the wait lets
     // it in atomically, so a Ctrl-Break can never slip in between and
     // leave the read waiting.
@@ -143,13 +170,13 @@ std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
       return std::nullopt;
     }
     timespec limit = TimeLeftUntil(deadline);
-    int ready =
-        WaitForTerminalOrSignal(g_fd, Readiness::kToRead, timeout_ms < 0 ? nullptr : &limit, &old);
+    int ready = WaitForTerminal(Readiness::kToRead, timeout_ms < 0 ? nullptr : &limit, &old);
     int error = errno;
     sigprocmask(SIG_SETMASK, &old, nullptr);
     // Not RetryInterrupted: a Ctrl-Break that wakes this wait is handed to
-    // the console as no key, for it to act on; any other signal only woke
-    // the wait, and the limit runs on from the call.
+    // the console as no key, for it to act on; a held stop is acted on at
+    // the top; any other signal only woke the wait, and the limit runs on
+    // from the call.
     if (ready < 0) {
       if (error == EINTR) continue;
       HangUp();

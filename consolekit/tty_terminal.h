@@ -24,6 +24,16 @@ class TtyTerminal final : public Terminal {
   /// once however often it is called; safe from a signal handler.
   static void Release();
 
+  /// The suspend signal is held while attached, and taken here and at the
+  /// terminal's own moments (each send, each wait): a stop pending now
+  /// gives the terminal back, stops, and takes the terminal again once
+  /// continued. For plain code that runs long without a write.
+  static void ActOnPendingStop();
+  /// Lets the suspend signal in for the length of a file operation, which
+  /// may wait without end, and holds it again after.
+  static void LetStopInWhileAFileWaits();
+  static void HoldStopAgain();
+
   bool Send(std::string_view bytes) override;
   std::size_t Offer(std::string_view bytes) override;
   std::optional<unsigned char> Receive(int timeout_ms) override;

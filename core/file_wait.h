@@ -6,8 +6,19 @@
 
 /// File operations that a signal interrupts. A load can wait in an open (a
 /// FIFO that nobody writes yet) or a read; a Ctrl-Break must end it there
-/// as it would at a screen write, and a signal that only interrupted the
-/// wait must not turn into a failure.
+/// as it would at a screen write, a stop must stop it, and a signal that
+/// only interrupted the wait must not turn into a failure.
+
+/// Registers what lets in, for the length of each file operation, the
+/// signals that a console otherwise holds and looks for at its own moments
+/// (a stop): an open or a read can wait without end, and only a signal that
+/// comes in wakes it. Either may be null.
+void SetFileWaitSignals(void (*let_in)(), void (*hold_again)());
+
+namespace file_wait_detail {
+extern void (*g_let_in)();
+extern void (*g_hold_again)();
+}  // namespace file_wait_detail
 
 /// Calls operation again for as long as a signal interrupts it (it returns
 /// -1 with EINTR), and returns what it finally returned. Between tries a
@@ -17,8 +28,12 @@
 template <typename Operation>
 auto RetryInterrupted(Operation operation) {
   for (;;) {
+    if (file_wait_detail::g_let_in != nullptr) file_wait_detail::g_let_in();
     auto result = operation();
-    if (result != -1 || errno != EINTR) return result;
+    int error = errno;
+    if (file_wait_detail::g_hold_again != nullptr) file_wait_detail::g_hold_again();
+    errno = error;
+    if (result != -1 || error != EINTR) return result;
     ActOnPendingBreak();
   }
 }

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,26 +28,37 @@ bool WaitUntilTakenAgain(PtySession& session, std::size_t from) {
   });
 }
 
+// A list of that many distinct words, for a report that lasts.
+std::string LongReport(int lines) {
+  std::string words;
+  for (int i = 0; i < lines; ++i) words += std::to_string(1000000 + i) + "\r\n";
+  return words;
+}
+
+// Runs body on wordfreq started under job control, at its question (a
+// list of one word) and in the middle of a long report (report_lines
+// distinct words).
+template <typename Body>
+void AtTheQuestionAndInALongReport(int report_lines, Body body) {
+  const std::string long_report = LongReport(report_lines);
+  for (bool in_report : {false, true}) {
+    SCOPED_TRACE(in_report ? "during a long report" : "at the question");
+    Launch launch;
+    launch.job_control = true;
+    ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", in_report ? long_report : "w\r\n", launch);
+    body(run, in_report);
+  }
+}
+
 // A continue that comes while the program is still giving the terminal
 // back for a stop ends that stop: the program runs on, and is never left
 // stopped after its last signal. The terminal takes no output meanwhile,
 // so the way out waits for it: at the question, and in the middle of a
 // long report, where the stop waits for a write to reach a boundary.
 TEST(JobControlE2E, AContinueWhileTheTerminalIsGivenBackEndsTheStop) {
-  std::string long_report;
-  for (int i = 0; i < 20000; ++i) long_report += std::to_string(100000 + i) + "\r\n";
-  struct Case {
-    const char* name;
-    std::string words;
-  };
-  const Case kCases[] = {{"at the question", "w\r\n"}, {"during a long report", long_report}};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    Launch launch;
-    launch.job_control = true;
-    ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", c.words, launch);
+  AtTheQuestionAndInALongReport(20000, [](ProgramRun& run, bool in_report) {
     PtySession& session = *run.session;
-    if (c.words.size() < 10) {
+    if (!in_report) {
       ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
     } else {
       ASSERT_TRUE(session.WaitUntil(
@@ -66,7 +78,74 @@ TEST(JobControlE2E, AContinueWhileTheTerminalIsGivenBackEndsTheStop) {
     ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
     session.Type("n\r");
     run.ExpectExitWithTerminalGivenBack(0);
-  }
+  });
+}
+
+// Whether the program is back at its work after a stop and a continue: no
+// stop or continue still pending, not stopped, raw mode on, and asleep in a
+// wait for the terminal (for a key, or for room to write). Pending signals
+// are looked at first: a stop that is still to come shows there until the
+// program has acted on it.
+bool RunsAgain(const PtySession& session) {
+  constexpr std::uint64_t kStopOrContinue =
+      (std::uint64_t{1} << (SIGTSTP - 1)) | (std::uint64_t{1} << (SIGTTIN - 1)) |
+      (std::uint64_t{1} << (SIGTTOU - 1)) | (std::uint64_t{1} << (SIGCONT - 1));
+  return (session.PendingSignals() & kStopOrContinue) == 0 && !session.JobStopped() &&
+         (session.Settings().c_lflag & (ICANON | ECHO)) == 0 &&
+         session.BlockedIn(PtySession::kATerminalWait);
+}
+
+// A continue that comes at any moment after a stop continues the program:
+// pairs of SIGTSTP and SIGCONT, the second from none to some hundreds of
+// microseconds after the first (around the moment the program takes the
+// stop and gives the terminal back), at the question and in the middle of
+// a long report that the terminal takes slowly. After every pair the
+// program must run on; one left stopped is noted, continued, and the sweep
+// goes on, up to a few of them.
+TEST(JobControlE2E, AContinueRightAfterAStopIsNeverLost) {
+  constexpr int kMostLost = 3;
+  constexpr auto kRunAgainBound = std::chrono::milliseconds(2000);
+  AtTheQuestionAndInALongReport(400000, [&](ProgramRun& run, bool in_report) {
+    PtySession& session = *run.session;
+    // Each pair in the report waits for the slow terminal a few times.
+    const int pairs = in_report ? 1000 : 3000;
+    if (in_report) {
+      // A few hundred bytes a millisecond: the report lasts through the sweep,
+      // and the program spends it writing and waiting for room.
+      session.Throttle(256, std::chrono::milliseconds(1));
+      ASSERT_TRUE(session.WaitUntil(
+          [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
+    } else {
+      ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
+    }
+    ASSERT_TRUE(session.WaitUntilLookingEvery(std::chrono::microseconds(50),
+                                              [&] { return RunsAgain(session); }));
+    int lost = 0;
+    std::string lost_gaps;
+    for (int pair = 0; pair < pairs && lost < kMostLost; ++pair) {
+      const auto gap = std::chrono::microseconds(pair * 37 % 300);
+      session.SignalTwice(SIGTSTP, SIGCONT, gap);
+      if (session.WaitUntilLookingEvery(
+              std::chrono::microseconds(50), [&] { return RunsAgain(session); }, kRunAgainBound)) {
+        continue;
+      }
+      ++lost;
+      lost_gaps += " " + std::to_string(gap.count()) + (session.JobStopped() ? "" : "?");
+      session.Signal(SIGCONT);
+      ASSERT_TRUE(session.WaitUntilLookingEvery(std::chrono::microseconds(50), [&] {
+        return RunsAgain(session);
+      })) << session.Text();
+    }
+    EXPECT_EQ(lost, 0) << "left stopped after a continue, at gaps of (µs):" << lost_gaps;
+    if (in_report) {
+      EXPECT_EQ(session.Text().find(kQuestion), std::string::npos)
+          << "the report ended before the sweep did";
+      session.Throttle(1 << 16);
+    }
+    ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
+    session.Type("n\r");
+    run.ExpectExitWithTerminalGivenBack(0);
+  });
 }
 
 }  // namespace
@@ -144,6 +223,37 @@ TEST(JobControlE2E, AWindowResizedWhileStoppedIsFollowedAfterFg) {
       << session.Text();
   EXPECT_EQ(session.Row(0), "Word     Ocurre");
   EXPECT_EQ(session.Row(1), "nces");
+  session.Type("n\r");
+  ASSERT_TRUE(shell.AtPrompt()) << session.Text();
+  session.Type("exit\r");
+  ExpectExitWithTerminalGivenBack(session, 0);
+}
+
+// A program stopped in the middle of a long report and continued in the
+// background (bg) leaves the terminal to the shell: its first attempt to
+// take it stops it again, and fg brings it back to finish the report.
+TEST(JobControlE2E, ContinuedInTheBackgroundDuringAReportItLeavesTheTerminalToTheShell) {
+  ShellRun shell(LongReport(20000));
+  PtySession& session = *shell.session;
+  ASSERT_TRUE(shell.AtPrompt()) << session.Text();
+  session.Type(std::string(WORDFREQ_PATH) + "\r");
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
+  // A slow terminal: the report is being written when the stop comes.
+  session.Throttle(256, std::chrono::milliseconds(1));
+  session.Type("\x1a");
+  ASSERT_TRUE(WaitUntilStoppedWithTerminalGivenBack(session)) << session.Text();
+  session.Throttle(1 << 16);
+  ASSERT_TRUE(shell.AtPrompt()) << session.Text();
+  const std::size_t before_bg = session.output().size();
+  session.Type("bg\r");
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.output().find("wordfreq &", before_bg) != std::string::npos &&
+           session.JobStopped();
+  })) << session.Text();
+  ExpectTerminalGivenBack(session);
+  session.Type("fg\r");
+  ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
   session.Type("n\r");
   ASSERT_TRUE(shell.AtPrompt()) << session.Text();
   session.Type("exit\r");

@@ -15,8 +15,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -72,6 +74,19 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 }
 
 // A process's state letter (R, S, T...), or 0 when it cannot be read.
+// The signals that the lines of /proc/PID/status named fields list, in
+// hexadecimal: bit sig - 1 for signal sig.
+std::uint64_t SignalsOf(pid_t pid, std::initializer_list<std::string_view> fields) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::uint64_t signals = 0;
+  for (std::string line; std::getline(status, line);) {
+    for (std::string_view field : fields) {
+      if (line.rfind(field, 0) == 0) signals |= std::stoull(line.substr(field.size()), nullptr, 16);
+    }
+  }
+  return signals;
+}
+
 char StateOf(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -345,6 +360,15 @@ bool PtySession::Pump(std::chrono::milliseconds wait) {
   return true;
 }
 
+void PtySession::NoteIfExited() {
+  if (exited_) return;
+  int status;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    exited_ = true;
+    status_ = status;
+  }
+}
+
 bool PtySession::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
   auto deadline = std::chrono::steady_clock::now() + bound;
   for (;;) {
@@ -353,13 +377,7 @@ bool PtySession::WaitUntil(const std::function<bool()>& done, std::chrono::milli
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     if (!Pump(std::min(left, std::chrono::milliseconds(50))) && exited_) return done();
-    if (!exited_) {
-      int status;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        status_ = status;
-      }
-    }
+    NoteIfExited();
   }
 }
 
@@ -422,33 +440,56 @@ pid_t PtySession::ProgramPid() const {
   return job;
 }
 
+bool PtySession::BlockedIn(long system_call) const {
+  pid_t program = ProgramPid();
+  // Sleeping, and "syscall" names the call it sleeps in first ("running"
+  // while it runs).
+  std::ifstream call("/proc/" + std::to_string(program) + "/syscall");
+  long number = -1;
+  unsigned long long args[6] = {};
+  call >> number >> std::hex;
+  for (unsigned long long& arg : args) call >> arg;
+  bool waits = number == SYS_ppoll || number == SYS_poll || number == SYS_pselect6;
+  // The limit: ppoll's third argument, poll's third (in milliseconds, -1
+  // for none), pselect's fifth.
+  bool limited = (number == SYS_ppoll && args[2] != 0) ||
+                 (number == SYS_pselect6 && args[4] != 0) ||
+                 (number == SYS_poll && static_cast<int>(args[2]) >= 0);
+  // The way out and back holds every signal while the terminal changes
+  // hands; a wait for a key or for room lets a Ctrl-Break in.
+  bool holds_interrupt = (SignalsOf(program, {"SigBlk:"}) >> (SIGINT - 1) & 1) != 0;
+  return StateOf(program) == 'S' && number >= 0 &&
+         (system_call == kAnySystemCall || number == system_call ||
+          (system_call == kAnOpen && (number == SYS_open || number == SYS_openat)) ||
+          (system_call == kATerminalWait && waits) ||
+          (system_call == kATimedTerminalWait && waits && limited && holds_interrupt));
+}
+
 bool PtySession::WaitUntilBlockedIn(long system_call, std::chrono::milliseconds bound) const {
   auto deadline = std::chrono::steady_clock::now() + bound;
   for (;;) {
-    pid_t program = ProgramPid();
-    // Sleeping, and "syscall" names the call it sleeps in first ("running"
-    // while it runs).
-    std::ifstream call("/proc/" + std::to_string(program) + "/syscall");
-    long number = -1;
-    unsigned long long args[6] = {};
-    call >> number >> std::hex;
-    for (unsigned long long& arg : args) call >> arg;
-    bool waits = number == SYS_ppoll || number == SYS_poll || number == SYS_pselect6;
-    // The limit: ppoll's third argument, poll's third (in milliseconds, -1
-    // for none), pselect's fifth.
-    bool limited = (number == SYS_ppoll && args[2] != 0) ||
-                   (number == SYS_pselect6 && args[4] != 0) ||
-                   (number == SYS_poll && static_cast<int>(args[2]) >= 0);
-    if (StateOf(program) == 'S' && number >= 0 &&
-        (system_call == kAnySystemCall || number == system_call ||
-         (system_call == kAnOpen && (number == SYS_open || number == SYS_openat)) ||
-         (system_call == kATerminalWait && waits) ||
-         (system_call == kATimedTerminalWait && waits && limited))) {
-      return true;
-    }
+    if (BlockedIn(system_call)) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     timespec pause{0, 1000000};  // a millisecond between looks
     nanosleep(&pause, nullptr);
+  }
+}
+
+std::uint64_t PtySession::PendingSignals() const {
+  // The thread's and the process's.
+  return SignalsOf(ProgramPid(), {"SigPnd:", "ShdPnd:"});
+}
+
+bool PtySession::WaitUntilLookingEvery(std::chrono::microseconds look,
+                                       const std::function<bool()>& done,
+                                       std::chrono::milliseconds bound) {
+  auto deadline = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    Pump(std::chrono::milliseconds(0));
+    NoteIfExited();
+    std::this_thread::sleep_for(look);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -132,13 +133,23 @@ class PtySession {
   /// kAnOpen is the call an open sleeps in, which C libraries choose
   /// differently (glibc's openat, musl's open); kATerminalWait the call a
   /// wait for the terminal sleeps in, which the platform chooses (ppoll,
-  /// pselect), and kATimedTerminalWait such a wait with a limit (the way
-  /// out's, where the main flow's waits have none).
+  /// pselect), and kATimedTerminalWait such a wait with a limit and every
+  /// signal held: the way out's (the main flow's waits let a Ctrl-Break in).
   static constexpr long kAnySystemCall = -1;
   static constexpr long kAnOpen = -2;
   static constexpr long kATerminalWait = -3;
   static constexpr long kATimedTerminalWait = -4;
   bool WaitUntilBlockedIn(long system_call, std::chrono::milliseconds bound = kDefaultBound) const;
+  /// Whether the program sleeps in that call now (one look).
+  bool BlockedIn(long system_call) const;
+  /// The signals pending for the program now, its own and its thread's: bit
+  /// sig - 1 for signal sig.
+  std::uint64_t PendingSignals() const;
+  /// As WaitUntil, but looks at done() every `look` whether or not output
+  /// came, reading what there is meanwhile: for conditions on the program's
+  /// state rather than on its screen.
+  bool WaitUntilLookingEvery(std::chrono::microseconds look, const std::function<bool()>& done,
+                             std::chrono::milliseconds bound = kDefaultBound);
   /// Whether the program is stopped now.
   bool JobStopped() const;
   /// Gives a background job the terminal and continues it, as "fg" does.
@@ -146,6 +157,8 @@ class PtySession {
 
  private:
   bool Pump(std::chrono::milliseconds wait);
+  // Reaps the program when it has ended, without waiting.
+  void NoteIfExited();
   // The program itself: this session's child, or the small shell's child.
   pid_t ProgramPid() const;
   static int OnBell(void* user);

@@ -15,6 +15,7 @@
 #include "descriptor_links.h"
 #include "ending_signals.h"
 #include "error_text.h"
+#include "held_signal_watch.h"
 #include "program_name.h"
 #include "stack_top.h"
 #include "terminal_wait.h"
@@ -116,10 +117,10 @@ TEST(PlatformTest, TheWaitEndsWhenReadyAtTheLimitOrOnASignalItLetsIn) {
   ASSERT_EQ(pipe(ends), 0);
   timespec short_limit{0, 20'000'000};
   // Nothing to read: the limit passes. Room to write: ready at once.
-  EXPECT_EQ(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, &short_limit, nullptr), 0);
-  EXPECT_GT(WaitForTerminalOrSignal(ends[1], Readiness::kToWrite, &short_limit, nullptr), 0);
+  EXPECT_EQ(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, -1, &short_limit, nullptr), 0);
+  EXPECT_GT(WaitForTerminalOrSignal(ends[1], Readiness::kToWrite, -1, &short_limit, nullptr), 0);
   ASSERT_EQ(write(ends[1], "x", 1), 1);
-  EXPECT_GT(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, nullptr, nullptr), 0);
+  EXPECT_GT(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, -1, nullptr, nullptr), 0);
 
   // A signal held before the wait and let in by its mask wakes it.
   struct sigaction action {};
@@ -140,7 +141,7 @@ TEST(PlatformTest, TheWaitEndsWhenReadyAtTheLimitOrOnASignalItLetsIn) {
   char byte;
   ASSERT_EQ(read(ends[0], &byte, 1), 1);
   errno = 0;
-  EXPECT_EQ(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, &long_limit, &letting_in), -1);
+  EXPECT_EQ(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, -1, &long_limit, &letting_in), -1);
   EXPECT_EQ(errno, EINTR);
   EXPECT_EQ(g_woken, 1);
   // The mask is the caller's again afterwards.
@@ -149,6 +150,51 @@ TEST(PlatformTest, TheWaitEndsWhenReadyAtTheLimitOrOnASignalItLetsIn) {
   EXPECT_EQ(sigismember(&now, SIGUSR1), 1);
   sigprocmask(SIG_SETMASK, &old, nullptr);
   sigaction(SIGUSR1, &old_action, nullptr);
+  close(ends[0]);
+  close(ends[1]);
+}
+
+// A signal that stays held wakes no wait by itself: its watch does, while
+// it is pending, and leaves it pending.
+TEST(PlatformTest, AHeldSignalWakesAWaitThroughItsWatchAndStaysPending) {
+  sigset_t usr2, old;
+  sigemptyset(&usr2);
+  sigaddset(&usr2, SIGUSR2);
+  ASSERT_EQ(sigprocmask(SIG_BLOCK, &usr2, &old), 0);
+  int watch = WatchHeldSignal(SIGUSR2);
+  if (watch < 0) {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    GTEST_SKIP() << "this side of the seam has no watch: waiters look for themselves";
+  }
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  timespec short_limit{0, 20'000'000};
+  // Nothing pending: nothing to read, and the watch is quiet.
+  EXPECT_EQ(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, watch, &short_limit, nullptr), 0);
+  raise(SIGUSR2);
+  timespec long_limit{10, 0};
+  for (Readiness want : {Readiness::kToRead, Readiness::kToWrite}) {
+    int fd = want == Readiness::kToRead ? ends[0] : -1;
+    if (fd < 0) {
+      // A terminal waited on to write and full: a pipe's write end that
+      // has no room.
+      ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+      char fill[4096] = {};
+      while (write(ends[1], fill, sizeof fill) > 0) {
+      }
+      fd = ends[1];
+    }
+    EXPECT_GT(WaitForTerminalOrSignal(fd, want, watch, &long_limit, nullptr), 0);
+  }
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGUSR2), 1);
+  // Taken by the mask's owner as it chooses: here, waited for.
+  int taken = 0;
+  EXPECT_EQ(sigwait(&usr2, &taken), 0);
+  EXPECT_EQ(taken, SIGUSR2);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  close(watch);
   close(ends[0]);
   close(ends[1]);
 }

@@ -4,7 +4,9 @@
 
 #include "terminal_wait.h"
 
-int WaitForTerminalOrSignal(int fd, Readiness want, const timespec* limit, const sigset_t* mask) {
-  pollfd p{fd, static_cast<short>(want == Readiness::kToRead ? POLLIN : POLLOUT), 0};
-  return ppoll(&p, 1, limit, mask);
+int WaitForTerminalOrSignal(int fd, Readiness want, int watch, const timespec* limit,
+                            const sigset_t* mask) {
+  pollfd p[2] = {{fd, static_cast<short>(want == Readiness::kToRead ? POLLIN : POLLOUT), 0},
+                 {watch, POLLIN, 0}};
+  return ppoll(p, watch >= 0 ? 2 : 1, limit, mask);
 }
