@@ -105,13 +105,14 @@ bool RunsAgain(const PtySession& session) {
 TEST(JobControlE2E, AContinueRightAfterAStopIsNeverLost) {
   constexpr int kMostLost = 3;
   constexpr auto kRunAgainBound = std::chrono::milliseconds(2000);
-  AtTheQuestionAndInALongReport(400000, [&](ProgramRun& run, bool in_report) {
+  AtTheQuestionAndInALongReport(1000000, [&](ProgramRun& run, bool in_report) {
     PtySession& session = *run.session;
     // Each pair in the report waits for the slow terminal a few times.
     const int pairs = in_report ? 1000 : 3000;
     if (in_report) {
-      // A few hundred bytes a millisecond: the report lasts through the sweep,
-      // and the program spends it writing and waiting for room.
+      // A few hundred bytes a millisecond: the report lasts through the
+      // sweep several times over, and the program spends it writing and
+      // waiting for room.
       session.Throttle(256, std::chrono::milliseconds(1));
       ASSERT_TRUE(session.WaitUntil(
           [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
@@ -142,7 +143,8 @@ TEST(JobControlE2E, AContinueRightAfterAStopIsNeverLost) {
           << "the report ended before the sweep did";
       session.Throttle(1 << 16);
     }
-    ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
+    // The rest of a long report takes a while to read and draw.
+    ASSERT_TRUE(session.WaitForText(kQuestion, std::chrono::seconds(60))) << session.Text();
     session.Type("n\r");
     run.ExpectExitWithTerminalGivenBack(0);
   });
