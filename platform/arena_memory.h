@@ -2,15 +2,20 @@
 
 #include <cstddef>
 
-/// The memory of the node arena: one block of whole pages, zero when new,
-/// that grows keeping its bytes. Each answers nullptr when no memory is left
-/// (a grown block's old one is then as it was).
+/// The memory of the node arena and of the word index's table: blocks of
+/// whole pages, zero when new. An arena block grows keeping its bytes; a
+/// table block keeps its size and is written all over. Each answers
+/// nullptr when no memory is left (a grown block's old one is then as it
+/// was).
 
-/// A new block of bytes (a multiple of the page size).
+/// A new arena block of bytes (a multiple of the page size).
 void* MapArenaMemory(std::size_t bytes);
 
-/// The block grown from bytes to new_bytes: the same bytes, maybe moved.
+/// The arena block grown from bytes to new_bytes: the same bytes, maybe moved.
 void* GrowArenaMemory(void* block, std::size_t bytes, std::size_t new_bytes);
 
-/// Gives a block back.
+/// A new table block of bytes (a multiple of the page size).
+void* MapTableMemory(std::size_t bytes);
+
+/// Gives a block of either kind back.
 void ReleaseArenaMemory(void* block, std::size_t bytes);

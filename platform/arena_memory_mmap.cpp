@@ -23,6 +23,8 @@ void* Map(void* where, std::size_t bytes) {
 
 void* MapArenaMemory(std::size_t bytes) { return Map(nullptr, bytes); }
 
+void* MapTableMemory(std::size_t bytes) { return Map(nullptr, bytes); }
+
 void* GrowArenaMemory(void* block, std::size_t bytes, std::size_t new_bytes) {
   // The pages just after the block, asked for as a hint: the system gives
   // them when they are free and other pages when not.

@@ -5,21 +5,32 @@
 #include "arena_memory.h"
 
 namespace {
-// Huge pages where the system offers them: a big tree takes fewer page
-// faults as it fills, and its memory goes back at the end in a fraction
-// of the time, which a Ctrl-Break at the end of a long list waits for.
-void* WithHugePages(void* block, std::size_t bytes) {
+// Huge pages where the system offers them: fewer page faults as a block
+// fills, fewer misses of the address translation when it is read all
+// over, and the memory goes back at the end in a fraction of the time,
+// which a Ctrl-Break at the end of a long list waits for. A huge page is
+// resident whole from its first write. A table is written all over, so
+// that costs it nothing; but an arena's last huge page holds up to 2 MiB
+// that no node uses, so an arena asks for them only from this size on,
+// where that is a thirty-second part at most, and a smaller tree holds
+// only the pages its nodes fill.
+constexpr std::size_t kHugeArenaBytes = std::size_t{64} << 20;
+
+void* InPages(void* block, std::size_t bytes, std::size_t huge_from) {
   if (block == MAP_FAILED) return nullptr;
-  madvise(block, bytes, MADV_HUGEPAGE);
+  if (bytes >= huge_from) madvise(block, bytes, MADV_HUGEPAGE);
   return block;
+}
+
+void* NewBlock(std::size_t bytes) {
+  return mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 }
 }  // namespace
 
-void* MapArenaMemory(std::size_t bytes) {
-  return WithHugePages(
-      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0), bytes);
-}
+void* MapArenaMemory(std::size_t bytes) { return InPages(NewBlock(bytes), bytes, kHugeArenaBytes); }
 
 void* GrowArenaMemory(void* block, std::size_t bytes, std::size_t new_bytes) {
-  return WithHugePages(mremap(block, bytes, new_bytes, MREMAP_MAYMOVE), new_bytes);
+  return InPages(mremap(block, bytes, new_bytes, MREMAP_MAYMOVE), new_bytes, kHugeArenaBytes);
 }
+
+void* MapTableMemory(std::size_t bytes) { return InPages(NewBlock(bytes), bytes, 0); }

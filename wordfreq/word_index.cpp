@@ -1,8 +1,8 @@
 #include "word_index.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "arena_memory.h"
 #include "break_check.h"
 #include "tree_walk.h"
 
@@ -38,7 +38,7 @@ bool WordIndex::IndexNodes(std::size_t count, const WordNode* nodes) {
 }
 
 void WordIndex::Clear() {
-  std::free(slots_);
+  if (slots_ != nullptr) ReleaseArenaMemory(slots_, TableBytes());
   slots_ = nullptr;
   mask_ = 0;
   index_bits_ = 0;
@@ -47,7 +47,7 @@ void WordIndex::Clear() {
 }
 
 WordIndex::Table WordIndex::TakeTable() {
-  Table table{slots_, slots_ == nullptr ? 0 : (mask_ + 1) * sizeof *slots_};
+  Table table{slots_, slots_ == nullptr ? 0 : TableBytes()};
   slots_ = nullptr;
   Clear();
   return table;
@@ -81,10 +81,10 @@ bool WordIndex::Grow(std::size_t entries, const WordNode* nodes) {
   if (entries > most_entries_) return false;
   std::size_t capacity = slots_ == nullptr ? kInitialCapacity : 2 * (mask_ + 1);
   while (capacity / 2 < entries) capacity *= 2;
-  auto* slots = static_cast<std::uint32_t*>(std::calloc(capacity, sizeof(std::uint32_t)));
+  auto* slots = static_cast<std::uint32_t*>(MapTableMemory(capacity * sizeof(std::uint32_t)));
   if (slots == nullptr) return false;
   // The nodes alone are read: the table replaced goes before the new one fills.
-  std::free(slots_);
+  if (slots_ != nullptr) ReleaseArenaMemory(slots_, TableBytes());
   slots_ = slots;
   mask_ = capacity - 1;
   room_ = std::min(capacity / 2, most_entries_);

@@ -55,7 +55,7 @@ class WordIndex {
   void Clear();
 
   /// The table, which the caller then owns, to be given back with
-  /// std::free: memory that the nodes' ordering can use once the counting
+  /// ReleaseArenaMemory: memory that the nodes' ordering can use once the counting
   /// is done, at least eight bytes an entry since the table is kept at most
   /// half full. The index is left empty, as after Clear.
   struct Table {
@@ -71,6 +71,7 @@ class WordIndex {
   bool Grow(std::size_t entries, const WordNode* nodes);
   // Places the first size_ nodes in the slots.
   void Place(const WordNode* nodes);
+  std::size_t TableBytes() const { return (mask_ + 1) * sizeof *slots_; }
 
   // The slot's tag for a word with this hash.
   std::uint32_t TagOf(std::uint64_t hash) const {

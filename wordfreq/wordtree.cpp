@@ -1,9 +1,9 @@
 #include "wordtree.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 
+#include "arena_memory.h"
 #include "word_sort.h"
 
 bool WordTree::MakeRoomForWords(std::size_t words) {
@@ -183,7 +183,7 @@ void WordTree::Clear() {
   root_ = kNoNode;
   latest_ = kNoNode;
   index_.Clear();
-  std::free(built_.memory);
+  if (built_.memory != nullptr) ReleaseArenaMemory(built_.memory, built_.bytes);
   built_ = {nullptr, 0};
   stack_ = chain_stack_;
   nodes_.Release();
