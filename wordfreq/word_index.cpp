@@ -10,18 +10,6 @@ namespace {
 constexpr std::size_t kInitialCapacity = 1024;
 }
 
-std::uint32_t WordIndex::Find(const Str10& word, std::uint64_t hash, const WordNode* nodes) const {
-  if (slots_ == nullptr) return kNoNode;
-  std::uint32_t tag = TagOf(hash);
-  for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-    std::uint32_t slot = slots_[i];
-    if (slot == 0) return kNoNode;
-    if ((slot & ~index_bits_) != tag) continue;
-    std::uint32_t node = (slot & index_bits_) - 1;
-    if (nodes[node].word == word) return node;
-  }
-}
-
 void WordIndex::Add(std::uint32_t index, std::uint64_t hash) {
   std::size_t i = hash & mask_;
   while (slots_[i] != 0) i = (i + 1) & mask_;

@@ -28,8 +28,19 @@ class WordIndex {
   WordIndex& operator=(const WordIndex&) = delete;
   ~WordIndex() { Clear(); }
 
-  /// The index of word's node among nodes, or kNoNode.
-  std::uint32_t Find(const Str10& word, std::uint64_t hash, const WordNode* nodes) const;
+  /// The index of word's node among nodes, or kNoNode. Inline: it is
+  /// asked once a line of the list.
+  std::uint32_t Find(const Str10& word, std::uint64_t hash, const WordNode* nodes) const {
+    if (slots_ == nullptr) return kNoNode;
+    std::uint32_t tag = TagOf(hash);
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      std::uint32_t slot = slots_[i];
+      if (slot == 0) return kNoNode;
+      if ((slot & ~index_bits_) != tag) continue;
+      std::uint32_t node = (slot & index_bits_) - 1;
+      if (nodes[node].word == word) return node;
+    }
+  }
   /// Starts fetching the slot where a word with this hash is looked up.
   void PrefetchSlot(std::uint64_t hash) const {
     if (slots_ != nullptr) __builtin_prefetch(&slots_[hash & mask_]);

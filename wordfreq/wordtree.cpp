@@ -6,9 +6,32 @@
 #include "arena_memory.h"
 #include "word_sort.h"
 
+namespace {
+// Starts fetching a node: both of its cache lines where it lies across two
+// (a 24-byte node does one time in eight), as a lookup reads its word and
+// its count.
+void PrefetchNode(const WordNode& node) {
+  __builtin_prefetch(&node);
+  __builtin_prefetch(reinterpret_cast<const char*>(&node) + sizeof node - 1);
+}
+}  // namespace
+
 bool WordTree::MakeRoomForWords(std::size_t words) {
   if (words > most_words_ || !nodes_.Reserve(words)) return false;
   return counting_ == Counting::kAscending || index_.Reserve(words, nodes_.data());
+}
+
+// Inline, as the lookup in it is: it is reached once a line of the list.
+inline Status WordTree::CountIndexed(const Str10& word, std::uint64_t hash, std::uint64_t times) {
+  std::uint32_t known = index_.Find(word, hash, nodes_.data());
+  if (known != kNoNode) {
+    latest_ = known;
+    return AddTimes(known, times);
+  }
+  std::uint32_t made;
+  if (!MakeNode(word, made)) return Status::OfCode(status_code::kNoMemory);
+  index_.Add(made, hash);
+  return AddTimes(made, times);
 }
 
 Status WordTree::InsertWord(const Str10& word, std::uint64_t times) {
@@ -111,25 +134,13 @@ Status WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
   }
   for (std::size_t e = 0; e < entries; ++e) {
     std::uint32_t candidate = index_.FirstCandidate(hashes[e]);
-    if (candidate != kNoNode) __builtin_prefetch(&nodes_[candidate]);
+    if (candidate != kNoNode) PrefetchNode(nodes_[candidate]);
   }
   for (std::size_t e = 0; e < entries; ++e) {
     Status status = CountIndexed(words[firsts[e]], hashes[e], times[e]);
     if (!status.ok()) return status;
   }
   return Status();
-}
-
-Status WordTree::CountIndexed(const Str10& word, std::uint64_t hash, std::uint64_t times) {
-  std::uint32_t known = index_.Find(word, hash, nodes_.data());
-  if (known != kNoNode) {
-    latest_ = known;
-    return AddTimes(known, times);
-  }
-  std::uint32_t made;
-  if (!MakeNode(word, made)) return Status::OfCode(status_code::kNoMemory);
-  index_.Add(made, hash);
-  return AddTimes(made, times);
 }
 
 bool WordTree::MakeNode(const Str10& word, std::uint32_t& made) {

@@ -63,7 +63,7 @@ class WordTree {
   Status InsertWord(const Str10& word, std::uint64_t times = 1);
 
   /// The most words InsertWords takes at once.
-  static constexpr std::size_t kBatch = 64;
+  static constexpr std::size_t kBatch = 128;
   /// Counts each of count words (at most kBatch) once, in order: the same
   /// as an InsertWord for each, stopping at the first that fails.
   Status InsertWords(const Str10* words, std::size_t count);
