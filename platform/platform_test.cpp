@@ -48,6 +48,23 @@ TEST(PlatformTest, AnArenaBlockKeepsItsBytesAsItGrows) {
   ReleaseArenaMemory(block, bytes);
 }
 
+// A word index takes a zero slot as empty: a table block must be zero
+// when new, a page and one that spans huge pages alike, also where the
+// system hands back the pages of a block written and given back just
+// before.
+TEST(PlatformTest, ATableBlockIsZeroWhenNew) {
+  for (std::size_t bytes : {kPage, std::size_t{3} << 20}) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::to_string(bytes) + " bytes, round " + std::to_string(round));
+      auto* block = static_cast<unsigned char*>(MapTableMemory(bytes));
+      ASSERT_NE(block, nullptr);
+      for (std::size_t i = 0; i < bytes; ++i) ASSERT_EQ(block[i], 0) << "byte " << i;
+      std::memset(block, 0x5A, bytes);
+      ReleaseArenaMemory(block, bytes);
+    }
+  }
+}
+
 TEST(PlatformTest, ErrorTextsInTheCLibrarysWords) {
   char room[128];
   struct Case {
