@@ -29,10 +29,10 @@ volatile std::sig_atomic_t g_continued = 0;
 int g_stop_watch = -1;
 constexpr long kHeldStopLookNs = 50'000'000;
 
-sigset_t StopSet() {
+sigset_t SetOf(int sig) {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, sig);
   return set;
 }
 
@@ -53,9 +53,7 @@ void Install(int sig, void (*handler)(int), bool block_all = false, int flags = 
 // Ends the process by sig with its default action, from a handler or not.
 [[noreturn]] void DieBy(int sig) {
   signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
+  sigset_t set = SetOf(sig);
   raise(sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   _exit(128 + sig);
@@ -83,6 +81,22 @@ void InstallStopHandlers() {
   sigemptyset(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGCONT);
   for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaction(sig, &action, nullptr);
+}
+
+// Gives the terminal back and lets sig, pending with its default action,
+// in: the process stops there, unless a SIGCONT has thrown the stop away
+// meanwhile. Once continued, sig is held again and the terminal taken
+// again as it was.
+void StopWithTheTerminalGivenBack(int sig) {
+  bool was_raw = g_raw != 0;
+  LeaveRaw();
+  sigset_t set = SetOf(sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // the process stops here
+  // Continued.
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  InstallStopHandlers();
+  if (was_raw) EnterRaw();
+  g_resized = 1;  // the window may have changed meanwhile
 }
 
 // Whether a SIGCONT came since the stop signal: taken by its handler, or
@@ -117,16 +131,7 @@ void StopBy(int sig) {
     return;
   }
   kill(self, sig);
-  bool was_raw = g_raw != 0;
-  LeaveRaw();
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // the process stops here
-  // Continued.
-  InstallStopHandlers();
-  if (was_raw) EnterRaw();
-  g_resized = 1;  // the window may have changed meanwhile
+  StopWithTheTerminalGivenBack(sig);
 }
 
 void HoldStopFromNowOn() {
@@ -135,12 +140,12 @@ void HoldStopFromNowOn() {
 }
 
 void LetStopIn() {
-  sigset_t stop = StopSet();
+  sigset_t stop = SetOf(SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
 }
 
 void HoldStop() {
-  sigset_t stop = StopSet();
+  sigset_t stop = SetOf(SIGTSTP);
   sigprocmask(SIG_BLOCK, &stop, nullptr);
 }
 
@@ -152,20 +157,13 @@ bool HeldStopPending() {
 
 void ActOnHeldStop() {
   if (!HeldStopPending()) return;
-  bool was_raw = g_raw != 0;
-  LeaveRaw();
   // The stop is the one that was sent, taken by the kernel's own action
-  // now that the terminal is given back: a SIGCONT sent since then has
-  // thrown it away, as it throws away every pending stop, and nothing
-  // happens here. No stop is raised anew, which would throw away a SIGCONT
-  // on its way instead.
+  // once the terminal is given back: a SIGCONT sent since then has thrown
+  // it away, as it throws away every pending stop, and nothing happens.
+  // No stop is raised anew, which would throw away a SIGCONT on its way
+  // instead.
   signal(SIGTSTP, SIG_DFL);
-  LetStopIn();  // the process stops here
-  // Continued.
-  HoldStop();
-  InstallStopHandlers();
-  if (was_raw) EnterRaw();
-  g_resized = 1;  // the window may have changed meanwhile
+  StopWithTheTerminalGivenBack(SIGTSTP);
 }
 
 int WaitForTerminal(Readiness want, const timespec* limit, const sigset_t* mask) {
