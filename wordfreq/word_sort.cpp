@@ -58,14 +58,30 @@ struct Buckets {
   unsigned high;
 };
 
+// Looks at a pending Ctrl-Break once every kNodesBetweenBreakChecks nodes
+// the sort handles, however they are split among its ranges: a look costs
+// a system call, and the deeper levels are thousands of small ranges.
+class BreakPace {
+ public:
+  void Step() {
+    if (++steps_ == kNodesBetweenBreakChecks) {
+      steps_ = 0;
+      ActOnPendingBreak();
+    }
+  }
+
+ private:
+  std::uint32_t steps_ = 0;
+};
+
 // Notes every node's digit, and counts each digit into end.
 void CountDigits(const WordNode* nodes, unsigned char* digits, std::size_t count, int digit,
-                 Buckets& buckets) {
+                 Buckets& buckets, BreakPace& pace) {
   std::fill(std::begin(buckets.end), std::end(buckets.end), 0);
   buckets.low = 255;
   buckets.high = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
+    pace.Step();
     unsigned d = Digit(nodes[i].word, digit);
     digits[i] = static_cast<unsigned char>(d);
     ++buckets.end[d];
@@ -87,12 +103,12 @@ void PlaceBuckets(Buckets& buckets) {
 // Moves every node into its bucket, following the noted digits: nodes at
 // or past a bucket's head have not moved yet, so their digits still hold.
 void MoveToBuckets(NodesWithArrivals sorted, const unsigned char* digits, std::size_t count,
-                   Buckets& buckets) {
+                   Buckets& buckets, BreakPace& pace) {
   WordNode* nodes = sorted.nodes;
   for (unsigned b = buckets.low; b <= buckets.high; ++b) {
     while (buckets.head[b] < buckets.end[b]) {
       std::size_t from = buckets.head[b];
-      if (from % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
+      pace.Step();
       unsigned d = digits[from];
       if (d != b) {
         // Carry the node to its bucket, and the one found there to its
@@ -124,22 +140,23 @@ void MoveToBuckets(NodesWithArrivals sorted, const unsigned char* digits, std::s
 // small array instead of on each node it carries, which in a large tree is
 // far off in memory. A big sort takes long enough that a Ctrl-Break must
 // be acted on while it runs.
-void RadixSort(NodesWithArrivals sorted, unsigned char* digits, std::size_t count, int digit) {
+void RadixSort(NodesWithArrivals sorted, unsigned char* digits, std::size_t count, int digit,
+               BreakPace& pace) {
   Buckets buckets;
   for (;; ++digit) {  // a digit shared by all (a common prefix) sorts nothing: the next
     if (count <= kSmallRange || digit == kDigits) {
       InsertionSort(sorted, count);
       return;
     }
-    CountDigits(sorted.nodes, digits, count, digit, buckets);
+    CountDigits(sorted.nodes, digits, count, digit, buckets, pace);
     if (buckets.low != buckets.high) break;
   }
   PlaceBuckets(buckets);
-  MoveToBuckets(sorted, digits, count, buckets);
+  MoveToBuckets(sorted, digits, count, buckets, pace);
   std::uint32_t start = 0;
   for (unsigned b = buckets.low; b <= buckets.high; ++b) {
     std::size_t bucket_size = buckets.end[b] - start;
-    if (bucket_size > 1) RadixSort(sorted + start, digits + start, bucket_size, digit + 1);
+    if (bucket_size > 1) RadixSort(sorted + start, digits + start, bucket_size, digit + 1, pace);
     start = buckets.end[b];
   }
 }
@@ -151,5 +168,6 @@ void SortNodesByWord(WordNode* nodes, std::uint32_t* arrivals, unsigned char* di
   auto by_word = [](const WordNode& a, const WordNode& b) { return a.word < b.word; };
   // Sorted input, the common order of a prepared list, is met in order already.
   if (std::is_sorted(nodes, nodes + count, by_word)) return;
-  RadixSort({nodes, arrivals}, digits, count, 0);
+  BreakPace pace;
+  RadixSort({nodes, arrivals}, digits, count, 0, pace);
 }

@@ -33,10 +33,16 @@ TEST(WordSortTest, ABreakThatComesWhileSortingEndsTheSort) {
   EXPECT_EQ(looks, 1);
 
   // Without a break the same sort runs to its end, the arrivals moved along.
+  // A look costs a system call, so it comes once a stretch of 65,536 nodes
+  // handled, not once for each of the thousands of small ranges: each node
+  // is handled at most twice a level (its digit counted, then the node
+  // moved), at most eleven levels deep.
   std::vector<WordNode> before = nodes;
-  BreakHook::on_look = nullptr;
+  looks = 0;
+  BreakHook::on_look = [&] { ++looks; };
   for (std::uint32_t i = 0; i < kWords; ++i) arrivals[i] = i;
   SortNodesByWord(nodes.data(), arrivals.data(), digits.data(), kWords);
+  EXPECT_LE(looks, 2 * 11 * kWords / 65536);
   EXPECT_TRUE(std::is_sorted(nodes.begin(), nodes.end(),
                              [](const WordNode& a, const WordNode& b) { return a.word < b.word; }));
   for (std::uint32_t i = 0; i < kWords; i += 997) {
