@@ -8,7 +8,16 @@
 
 namespace {
 constexpr std::size_t kInitialCapacity = 1024;
+// Tables grow four times over up to this many slots (1 MiB), then two:
+// a list of many words is rehashed fewer times on its way up, and the
+// tables past it, which hold most of a big tree's memory, are what
+// doubling makes them.
+constexpr std::size_t kQuadrupleUpTo = std::size_t{1} << 18;
+
+std::size_t GrownCapacity(std::size_t capacity) {
+  return capacity * 4 <= kQuadrupleUpTo ? capacity * 4 : capacity * 2;
 }
+}  // namespace
 
 void WordIndex::Add(std::uint32_t index, std::uint64_t hash) {
   std::size_t i = hash & mask_;
@@ -67,8 +76,8 @@ void WordIndex::Place(const WordNode* nodes) {
 
 bool WordIndex::Grow(std::size_t entries, const WordNode* nodes) {
   if (entries > most_entries_) return false;
-  std::size_t capacity = slots_ == nullptr ? kInitialCapacity : 2 * (mask_ + 1);
-  while (capacity / 2 < entries) capacity *= 2;
+  std::size_t capacity = slots_ == nullptr ? kInitialCapacity : GrownCapacity(mask_ + 1);
+  while (capacity / 2 < entries) capacity = GrownCapacity(capacity);
   auto* slots = static_cast<std::uint32_t*>(MapTableMemory(capacity * sizeof(std::uint32_t)));
   if (slots == nullptr) return false;
   // The nodes alone are read: the table replaced goes before the new one fills.
