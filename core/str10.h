@@ -71,6 +71,15 @@ class Str10 {
 
   std::size_t size() const { return length_; }
   std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.data()), length_}; }
+
+  /// Copies the text to out, which has room for ten bytes, and returns
+  /// where it ends there. All ten are stored, the zero padding with them:
+  /// a copy of a fixed size is two moves, where one of the text's own
+  /// length is a call; what lies past the text is the caller's to overwrite.
+  char* CopyPadded(char* out) const {
+    std::memcpy(out, bytes_.data(), kCapacity);
+    return out + length_;
+  }
   operator std::string_view() const { return view(); }
 
   /// A well-mixed hash, for indexes keyed by word: every bit of the text

@@ -33,6 +33,22 @@ TEST(Str10Test, AssignFieldKeepsOnlyTheFieldsLength) {
   }
 }
 
+// A padded copy ends right after the text, whatever its length, and the
+// text is there byte for byte.
+TEST(Str10Test, APaddedCopyEndsAfterTheText) {
+  const std::string_view kTen =
+      "ab\xFF"
+      "defghij";
+  for (std::size_t length = 0; length <= 10; ++length) {
+    SCOPED_TRACE(length);
+    char out[16];
+    std::fill(std::begin(out), std::end(out), 'X');
+    char* end = Str10(kTen.substr(0, length)).CopyPadded(out);
+    EXPECT_EQ(end, out + length);
+    EXPECT_EQ(std::string_view(out, length), kTen.substr(0, length));
+  }
+}
+
 // An index takes the hash's low bits: texts that differ in any one place
 // must still spread over them as random values would. n random values in
 // a table of m slots fill 1 - e^(-n/m) of it; a weak mix fills far less.

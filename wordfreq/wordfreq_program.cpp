@@ -87,8 +87,7 @@ void PrintWords(const WordTree& root) {
   root.WalkInOrder([&](const WordNode& node) {
     // The word, ten spaces, the count and CR LF: at most 10 + 10 + 20 + 2.
     char* const start = lines.Room(48);
-    std::string_view word = node.word.view();
-    char* out = std::copy(word.begin(), word.end(), start);
+    char* out = node.word.CopyPadded(start);
     out = std::fill_n(out, 10, ' ');
     out = PutDecimal(out, root.Count(node));
     out = std::copy(kLineEnd.begin(), kLineEnd.end(), out);
