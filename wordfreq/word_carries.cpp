@@ -19,7 +19,7 @@ Status WordCarries::Carry(const Str10& word, std::uint64_t carries) {
   return Status();
 }
 
-std::uint64_t WordCarries::CountOf(const WordNode& node) const {
+std::uint64_t WordCarries::CountWithCarries(const WordNode& node) const {
   std::uint64_t count = node.count;
   for (const auto& [carried, times] : carried_) {
     if (carried == node.word) count += times << 32;

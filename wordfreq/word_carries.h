@@ -20,12 +20,16 @@ class WordCarries {
     node.count = static_cast<std::uint32_t>(sum);
     return sum >> 32 == 0 ? Status() : Carry(node.word, sum >> 32);
   }
-  /// The whole count of the node's word.
-  std::uint64_t CountOf(const WordNode& node) const;
+  /// The whole count of the node's word. Inline for the common case, no
+  /// carries at all: the listing asks it once a word.
+  std::uint64_t CountOf(const WordNode& node) const {
+    return carried_.empty() ? node.count : CountWithCarries(node);
+  }
   void Clear() { carried_.clear(); }
 
  private:
   Status Carry(const Str10& word, std::uint64_t carries);
+  std::uint64_t CountWithCarries(const WordNode& node) const;
 
   std::list<std::pair<Str10, std::uint64_t>> carried_;
 };
