@@ -19,13 +19,6 @@ std::size_t GrownCapacity(std::size_t capacity) {
 }
 }  // namespace
 
-void WordIndex::Add(std::uint32_t index, std::uint64_t hash) {
-  std::size_t i = hash & mask_;
-  while (slots_[i] != 0) i = (i + 1) & mask_;
-  slots_[i] = TagOf(hash) | (index + 1);
-  ++size_;
-}
-
 bool WordIndex::IndexNodes(std::size_t count, const WordNode* nodes) {
   std::size_t indexed = size_;
   size_ = count;  // growing rehashes that many nodes

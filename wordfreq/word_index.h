@@ -56,8 +56,13 @@ class WordIndex {
     return entries <= room_ || Grow(entries, nodes);
   }
   /// Adds the node at index, whose word is not yet indexed, into room made
-  /// by Reserve.
-  void Add(std::uint32_t index, std::uint64_t hash);
+  /// by Reserve. Inline: a list of many words adds one for each.
+  void Add(std::uint32_t index, std::uint64_t hash) {
+    std::size_t i = hash & mask_;
+    while (slots_[i] != 0) i = (i + 1) & mask_;
+    slots_[i] = TagOf(hash) | (index + 1);
+    ++size_;
+  }
   /// Indexes the first count nodes, none of which is indexed yet, with room
   /// for one more. False when no memory is left for them: the index stays
   /// as it was.

@@ -21,6 +21,14 @@ bool WordTree::MakeRoomForWords(std::size_t words) {
   return counting_ == Counting::kAscending || index_.Reserve(words, nodes_.data());
 }
 
+// Inline: a list of many words makes one for each.
+inline bool WordTree::MakeNode(const Str10& word, std::uint32_t& made) {
+  if (!nodes_.Allocate(made)) return false;
+  nodes_[made] = WordNode{word, 0, kNoNode, kNoNode};
+  latest_ = made;
+  return true;
+}
+
 // Inline, as the lookup in it is: it is reached once a line of the list.
 inline Status WordTree::CountIndexed(const Str10& word, std::uint64_t hash, std::uint64_t times) {
   std::uint32_t known = index_.Find(word, hash, nodes_.data());
@@ -141,13 +149,6 @@ Status WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
     if (!status.ok()) return status;
   }
   return Status();
-}
-
-bool WordTree::MakeNode(const Str10& word, std::uint32_t& made) {
-  if (!nodes_.Allocate(made)) return false;
-  nodes_[made] = WordNode{word, 0, kNoNode, kNoNode};
-  latest_ = made;
-  return true;
 }
 
 void WordTree::CountNew(const Str10& word) {
