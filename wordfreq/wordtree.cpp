@@ -131,7 +131,8 @@ Status WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
   std::uint32_t times[kBatch];
   std::size_t entries = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (entries > 0 && words[firsts[entries - 1]] == words[i]) {
+    // The line before belongs to the latest entry, which it began or joined.
+    if (i > 0 && words[i - 1] == words[i]) {
       ++times[entries - 1];
       continue;
     }
