@@ -71,6 +71,7 @@ class Str10 {
 
   std::size_t size() const { return length_; }
   std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.data()), length_}; }
+  operator std::string_view() const { return view(); }
 
   /// Copies the text to out, which has room for ten bytes, and returns
   /// where it ends there. All ten are stored, the zero padding with them:
@@ -80,7 +81,6 @@ class Str10 {
     std::memcpy(out, bytes_.data(), kCapacity);
     return out + length_;
   }
-  operator std::string_view() const { return view(); }
 
   /// A well-mixed hash, for indexes keyed by word: every bit of the text
   /// reaches the low bits, which a power-of-two table uses. The last bytes
@@ -90,7 +90,7 @@ class Str10 {
   std::uint64_t Hash() const {
     std::uint64_t first;
     std::memcpy(&first, bytes_.data(), sizeof first);
-    std::uint64_t rest = LowBytes() | (std::uint64_t{length_} << 16);
+    std::uint64_t rest = Load8(3) >> 40;  // bytes 8 and 9, and the length
     return Mix(first ^ (rest * 0x9E3779B97F4A7C15ull));
   }
 
