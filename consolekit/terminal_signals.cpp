@@ -167,11 +167,11 @@ void ActOnHeldStop() {
 }
 
 int WaitForTerminal(Readiness want, const timespec* limit, const sigset_t* mask) {
-  if (g_stop_watch >= 0) return WaitForTerminalOrSignal(g_fd, want, g_stop_watch, limit, mask);
+  if (g_stop_watch >= 0) return WaitForDescriptorOrSignal(g_fd, want, g_stop_watch, limit, mask);
   // Nothing tells of the held stop: the wait ends now and then to look.
   timespec look{0, kHeldStopLookNs};
   bool cut = limit == nullptr || limit->tv_sec > 0 || limit->tv_nsec > kHeldStopLookNs;
-  int ready = WaitForTerminalOrSignal(g_fd, want, -1, cut ? &look : limit, mask);
+  int ready = WaitForDescriptorOrSignal(g_fd, want, -1, cut ? &look : limit, mask);
   if (ready == 0 && cut) {
     errno = EINTR;
     return -1;

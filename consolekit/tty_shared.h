@@ -40,7 +40,7 @@ void HoldStop();
 // the terminal again once continued; at once otherwise.
 void ActOnHeldStop();
 bool HeldStopPending();
-// A wait for the terminal (as WaitForTerminalOrSignal) that a held stop
+// A wait for the terminal (a WaitForDescriptorOrSignal on it) that a held stop
 // also ends, with EINTR or as ready.
 int WaitForTerminal(Readiness want, const timespec* limit, const sigset_t* mask);
 [[noreturn]] void HangUp();

@@ -17,8 +17,8 @@ int WriteAll(int fd, std::string_view bytes, int room_wait_ms) {
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
     timespec limit{room_wait_ms / 1000, (room_wait_ms % 1000) * 1'000'000L};
-    int ready = WaitForTerminalOrSignal(fd, Readiness::kToWrite, -1,
-                                        room_wait_ms < 0 ? nullptr : &limit, nullptr);
+    int ready = WaitForDescriptorOrSignal(fd, Readiness::kToWrite, -1,
+                                          room_wait_ms < 0 ? nullptr : &limit, nullptr);
     if (ready < 0 && errno != EINTR) return errno;
     if (ready == 0) return EAGAIN;
   }

@@ -134,10 +134,10 @@ TEST(PlatformTest, TheWaitEndsWhenReadyAtTheLimitOrOnASignalItLetsIn) {
   ASSERT_EQ(pipe(ends), 0);
   timespec short_limit{0, 20'000'000};
   // Nothing to read: the limit passes. Room to write: ready at once.
-  EXPECT_EQ(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, -1, &short_limit, nullptr), 0);
-  EXPECT_GT(WaitForTerminalOrSignal(ends[1], Readiness::kToWrite, -1, &short_limit, nullptr), 0);
+  EXPECT_EQ(WaitForDescriptorOrSignal(ends[0], Readiness::kToRead, -1, &short_limit, nullptr), 0);
+  EXPECT_GT(WaitForDescriptorOrSignal(ends[1], Readiness::kToWrite, -1, &short_limit, nullptr), 0);
   ASSERT_EQ(write(ends[1], "x", 1), 1);
-  EXPECT_GT(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, -1, nullptr, nullptr), 0);
+  EXPECT_GT(WaitForDescriptorOrSignal(ends[0], Readiness::kToRead, -1, nullptr, nullptr), 0);
 
   // A signal held before the wait and let in by its mask wakes it.
   struct sigaction action {};
@@ -158,7 +158,8 @@ TEST(PlatformTest, TheWaitEndsWhenReadyAtTheLimitOrOnASignalItLetsIn) {
   char byte;
   ASSERT_EQ(read(ends[0], &byte, 1), 1);
   errno = 0;
-  EXPECT_EQ(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, -1, &long_limit, &letting_in), -1);
+  EXPECT_EQ(WaitForDescriptorOrSignal(ends[0], Readiness::kToRead, -1, &long_limit, &letting_in),
+            -1);
   EXPECT_EQ(errno, EINTR);
   EXPECT_EQ(g_woken, 1);
   // The mask is the caller's again afterwards.
@@ -187,7 +188,8 @@ TEST(PlatformTest, AHeldSignalWakesAWaitThroughItsWatchAndStaysPending) {
   ASSERT_EQ(pipe(ends), 0);
   timespec short_limit{0, 20'000'000};
   // Nothing pending: nothing to read, and the watch is quiet.
-  EXPECT_EQ(WaitForTerminalOrSignal(ends[0], Readiness::kToRead, watch, &short_limit, nullptr), 0);
+  EXPECT_EQ(WaitForDescriptorOrSignal(ends[0], Readiness::kToRead, watch, &short_limit, nullptr),
+            0);
   raise(SIGUSR2);
   timespec long_limit{10, 0};
   for (Readiness want : {Readiness::kToRead, Readiness::kToWrite}) {
@@ -201,7 +203,7 @@ TEST(PlatformTest, AHeldSignalWakesAWaitThroughItsWatchAndStaysPending) {
       }
       fd = ends[1];
     }
-    EXPECT_GT(WaitForTerminalOrSignal(fd, want, watch, &long_limit, nullptr), 0);
+    EXPECT_GT(WaitForDescriptorOrSignal(fd, want, watch, &long_limit, nullptr), 0);
   }
   sigset_t pending;
   sigpending(&pending);

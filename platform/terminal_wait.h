@@ -13,5 +13,5 @@ enum class Readiness { kToRead, kToWrite };
 /// just before the wait and leave it waiting. Answers as poll does: above 0
 /// when either is ready (a hang-up counts), 0 when the limit passed, -1
 /// with errno (EINTR for a signal).
-int WaitForTerminalOrSignal(int fd, Readiness want, int watch, const timespec* limit,
-                            const sigset_t* mask);
+int WaitForDescriptorOrSignal(int fd, Readiness want, int watch, const timespec* limit,
+                              const sigset_t* mask);

@@ -5,8 +5,8 @@
 
 #include "terminal_wait.h"
 
-int WaitForTerminalOrSignal(int fd, Readiness want, int watch, const timespec* limit,
-                            const sigset_t* mask) {
+int WaitForDescriptorOrSignal(int fd, Readiness want, int watch, const timespec* limit,
+                              const sigset_t* mask) {
   // A descriptor beyond the sets' room cannot be waited for at all.
   if (fd < 0 || fd >= FD_SETSIZE || watch >= FD_SETSIZE) {
     errno = EBADF;
