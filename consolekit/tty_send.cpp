@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "break_flag.h"
+#include "descriptor_wait.h"
 #include "sequence_boundary.h"
-#include "terminal_wait.h"
 #include "tty_shared.h"
 #include "tty_terminal.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <ctime>
 
-#include "terminal_wait.h"
+#include "descriptor_wait.h"
 
 // What the parts of the terminal device share with one another. The dance
 // as a whole (flags, sequences, signals) is told once, at the top of

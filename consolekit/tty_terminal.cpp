@@ -95,8 +95,8 @@
 #include <ctime>
 
 #include "break_flag.h"
+#include "descriptor_wait.h"
 #include "program_name.h"
-#include "terminal_wait.h"
 #include "tty_shared.h"
 #include "window_size.h"
 

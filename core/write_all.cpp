@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "terminal_wait.h"
+#include "descriptor_wait.h"
 
 int WriteAll(int fd, std::string_view bytes, int room_wait_ms) {
   while (!bytes.empty()) {

@@ -13,12 +13,12 @@
 
 #include "arena_memory.h"
 #include "descriptor_links.h"
+#include "descriptor_wait.h"
 #include "ending_signals.h"
 #include "error_text.h"
 #include "held_signal_watch.h"
 #include "program_name.h"
 #include "stack_top.h"
-#include "terminal_wait.h"
 
 namespace {
 

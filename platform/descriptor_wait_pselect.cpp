@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <sys/select.h>
 
-#include "terminal_wait.h"
+#include "descriptor_wait.h"
 
 int WaitForDescriptorOrSignal(int fd, Readiness want, int watch, const timespec* limit,
                               const sigset_t* mask) {

@@ -2,7 +2,7 @@
 // descriptor the programs wait on, the terminal among them.
 #include <poll.h>
 
-#include "terminal_wait.h"
+#include "descriptor_wait.h"
 
 int WaitForDescriptorOrSignal(int fd, Readiness want, int watch, const timespec* limit,
                               const sigset_t* mask) {
