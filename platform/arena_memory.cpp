@@ -2,4 +2,6 @@
 
 #include <sys/mman.h>
 
-void ReleaseArenaMemory(void* block, std::size_t bytes) { munmap(block, bytes); }
+void ReleaseArenaMemory(void* block, std::size_t bytes) {
+  if (block != nullptr) munmap(block, bytes);
+}

@@ -17,5 +17,6 @@ void* GrowArenaMemory(void* block, std::size_t bytes, std::size_t new_bytes);
 /// A new table block of bytes (a multiple of the page size).
 void* MapTableMemory(std::size_t bytes);
 
-/// Gives a block of either kind back.
+/// Gives a block of either kind back; nullptr, as no block is had yet, is
+/// nothing to give.
 void ReleaseArenaMemory(void* block, std::size_t bytes);
