@@ -65,7 +65,7 @@ class NodeArena {
 
   /// Gives every node back.
   void Release() noexcept {
-    ReleaseArenaMemory(nodes_, bytes_);
+    ReleaseMemoryBlock(nodes_, bytes_);
     nodes_ = nullptr;
     size_ = capacity_ = bytes_ = 0;
   }

@@ -2,6 +2,6 @@
 
 #include <sys/mman.h>
 
-void ReleaseArenaMemory(void* block, std::size_t bytes) {
+void ReleaseMemoryBlock(void* block, std::size_t bytes) {
   if (block != nullptr) munmap(block, bytes);
 }

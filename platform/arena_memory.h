@@ -19,4 +19,4 @@ void* MapTableMemory(std::size_t bytes);
 
 /// Gives a block of either kind back; nullptr, as no block is had yet, is
 /// nothing to give.
-void ReleaseArenaMemory(void* block, std::size_t bytes);
+void ReleaseMemoryBlock(void* block, std::size_t bytes);

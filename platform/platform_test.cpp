@@ -41,11 +41,11 @@ TEST(PlatformTest, AnArenaBlockKeepsItsBytesAsItGrows) {
       ASSERT_EQ(grown[i], static_cast<unsigned char>(i * 7)) << "byte " << i;
     for (std::size_t i = bytes; i < grown_bytes; ++i) ASSERT_EQ(grown[i], 0) << "byte " << i;
     for (std::size_t i = bytes; i < grown_bytes; ++i) grown[i] = static_cast<unsigned char>(i * 7);
-    if (neighbour != nullptr) ReleaseArenaMemory(neighbour, kPage);
+    if (neighbour != nullptr) ReleaseMemoryBlock(neighbour, kPage);
     block = grown;
     bytes = grown_bytes;
   }
-  ReleaseArenaMemory(block, bytes);
+  ReleaseMemoryBlock(block, bytes);
 }
 
 // A word index takes a zero slot as empty: a table block must be zero
@@ -60,7 +60,7 @@ TEST(PlatformTest, ATableBlockIsZeroWhenNew) {
       ASSERT_NE(block, nullptr);
       for (std::size_t i = 0; i < bytes; ++i) ASSERT_EQ(block[i], 0) << "byte " << i;
       std::memset(block, 0x5A, bytes);
-      ReleaseArenaMemory(block, bytes);
+      ReleaseMemoryBlock(block, bytes);
     }
   }
 }

@@ -28,7 +28,7 @@ bool WordIndex::IndexNodes(std::size_t count, const WordNode* nodes) {
 }
 
 void WordIndex::Clear() {
-  ReleaseArenaMemory(slots_, TableBytes());
+  ReleaseMemoryBlock(slots_, TableBytes());
   slots_ = nullptr;
   mask_ = 0;
   index_bits_ = 0;
@@ -74,7 +74,7 @@ bool WordIndex::Grow(std::size_t entries, const WordNode* nodes) {
   auto* slots = static_cast<std::uint32_t*>(MapTableMemory(capacity * sizeof(std::uint32_t)));
   if (slots == nullptr) return false;
   // The nodes alone are read: the table replaced goes before the new one fills.
-  ReleaseArenaMemory(slots_, TableBytes());
+  ReleaseMemoryBlock(slots_, TableBytes());
   slots_ = slots;
   mask_ = capacity - 1;
   room_ = std::min(capacity / 2, most_entries_);

@@ -71,7 +71,7 @@ class WordIndex {
   void Clear();
 
   /// The table, which the caller then owns, to be given back with
-  /// ReleaseArenaMemory: memory that the nodes' ordering can use once the counting
+  /// ReleaseMemoryBlock: memory that the nodes' ordering can use once the counting
   /// is done, at least eight bytes an entry since the table is kept at most
   /// half full. The index is left empty, as after Clear.
   struct Table {

@@ -196,7 +196,7 @@ void WordTree::Clear() {
   root_ = kNoNode;
   latest_ = kNoNode;
   index_.Clear();
-  ReleaseArenaMemory(built_.memory, built_.bytes);
+  ReleaseMemoryBlock(built_.memory, built_.bytes);
   built_ = {nullptr, 0};
   stack_ = chain_stack_;
   nodes_.Release();
