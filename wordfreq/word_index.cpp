@@ -54,10 +54,7 @@ void WordIndex::Place(const WordNode* nodes) {
     if (step % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
     if (step >= 2 * kAhead && step - 2 * kAhead < size_) {
       std::size_t node = step - 2 * kAhead;
-      std::uint64_t hash = hashed[node % kAhead];
-      std::size_t j = hash & mask_;
-      while (slots_[j] != 0) j = (j + 1) & mask_;
-      slots_[j] = TagOf(hash) | static_cast<std::uint32_t>(node + 1);
+      Put(static_cast<std::uint32_t>(node), hashed[node % kAhead]);
     }
     if (step >= kAhead && step - kAhead < size_) {
       std::size_t node = step - kAhead;

@@ -58,9 +58,7 @@ class WordIndex {
   /// Adds the node at index, whose word is not yet indexed, into room made
   /// by Reserve. Inline: a list of many words adds one for each.
   void Add(std::uint32_t index, std::uint64_t hash) {
-    std::size_t i = hash & mask_;
-    while (slots_[i] != 0) i = (i + 1) & mask_;
-    slots_[i] = TagOf(hash) | (index + 1);
+    Put(index, hash);
     ++size_;
   }
   /// Indexes the first count nodes, none of which is indexed yet, with room
@@ -89,6 +87,13 @@ class WordIndex {
   void Place(const WordNode* nodes);
   std::size_t TableBytes() const { return (mask_ + 1) * sizeof *slots_; }
 
+  // Puts the node at index, with this hash, in the first empty slot from
+  // the hash's own: a lookup meets it before any empty slot.
+  void Put(std::uint32_t index, std::uint64_t hash) {
+    std::size_t i = hash & mask_;
+    while (slots_[i] != 0) i = (i + 1) & mask_;
+    slots_[i] = TagOf(hash) | (index + 1);
+  }
   // The slot's tag for a word with this hash.
   std::uint32_t TagOf(std::uint64_t hash) const {
     return static_cast<std::uint32_t>(hash >> 32) & ~index_bits_;
