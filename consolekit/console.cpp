@@ -17,7 +17,7 @@
 #include "locale_codeset.h"
 #include "run_again.h"
 #include "text_console.h"
-#include "tty_terminal.h"
+#include "tty/tty_terminal.h"
 
 namespace {
 
