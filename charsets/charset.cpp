@@ -3,9 +3,10 @@
 #include <iconv.h>
 
 #include <bit>
-#include <cstring>
+#include <cstdint>
 #include <string>
 
+#include "byte_order.h"
 #include "char_class.h"
 #include "codeset_names.h"
 #include "cp437.h"
@@ -58,7 +59,7 @@ GlyphBytes SingleByte(char byte) { return GlyphBytes{{byte, 0, 0}, 1}; }
 // The set's own single byte for a code point, or kNoCodePageByte.
 int EncodeOne(Converter& to_set, char32_t code_point) {
   char in[4];
-  std::memcpy(in, &code_point, sizeof in);
+  byte_order::Store<std::endian::little>(in, static_cast<std::uint32_t>(code_point));
   char out[8];
   if (to_set.Convert(in, sizeof in, out, sizeof out) != 1) return kNoCodePageByte;
   auto byte = static_cast<unsigned char>(out[0]);
@@ -71,7 +72,7 @@ std::int16_t DecodeOne(Converter& from_set, unsigned char byte) {
   char32_t code_point;
   char out[sizeof code_point * 2];
   if (from_set.Convert(&in, 1, out, sizeof out) != sizeof code_point) return kNoCodePageByte;
-  std::memcpy(&code_point, out, sizeof code_point);
+  code_point = byte_order::Load<char32_t, std::endian::little>(out);
   return static_cast<std::int16_t>(ByteForCodePoint(code_point));
 }
 
@@ -97,8 +98,8 @@ const TerminalCharset& Utf8Charset() {
 
 TerminalCharset CharsetNamed(std::string_view codeset) {
   if (IsUtf8Name(codeset)) return Utf8Charset();
-  // Little-endian UTF-32 is the code point as this machine stores it.
-  static_assert(std::endian::native == std::endian::little);
+  // The converters' side is little-endian UTF-32 on every processor, each
+  // code point stored and read in that order.
   Converter to_set(codeset, "UTF-32LE");
   Converter from_set("UTF-32LE", codeset);
   if (!to_set.ok() || !from_set.ok()) return Ascii();

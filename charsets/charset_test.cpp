@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cp437_reference.h"
+#include "emulation.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ std::string Sent(const TerminalCharset& charset, unsigned char byte) {
 }
 
 TEST(CharsetTest, Utf8IsTheGlyphTableItself) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   for (const char* name : {"UTF-8", "utf8", "Utf-8"}) {
     SCOPED_TRACE(name);
     const TerminalCharset charset = CharsetNamed(name);
@@ -53,6 +55,7 @@ TEST(CharsetTest, EightBitSetsSendOnePrintableByteAGlyph) {
 // gone), ASCII the printable ones below 127: every glyph goes out as that
 // byte where the set has it printable, and as its stand-in where not.
 TEST(CharsetTest, EveryGlyphByTheRulesOfItsSet) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   struct Case {
     const char* name;
     bool (*has)(char32_t);
@@ -83,6 +86,7 @@ TEST(CharsetTest, EveryGlyphByTheRulesOfItsSet) {
 // character. KOI8-R has characters at 128 to 159 (box drawing, blocks and
 // signs), each of them a glyph of the code page; Latin-1 has controls there.
 TEST(CharsetTest, TypedBytesCountAsTheirCodePageByte) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   const TerminalCharset koi8r = CharsetNamed("KOI8-R");
   const TerminalCharset latin1 = CharsetNamed("ISO-8859-1");
   struct Case {
@@ -115,6 +119,7 @@ TEST(CharsetTest, TypedBytesCountAsTheirCodePageByte) {
 }
 
 TEST(CharsetTest, OwnCharacterOrStandIn) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   const TerminalCharset latin1 = CharsetNamed("ISO-8859-1");
   const TerminalCharset latin9 = CharsetNamed("ISO-8859-15");
   const TerminalCharset ascii = CharsetNamed("ANSI_X3.4-1968");
@@ -147,6 +152,7 @@ TEST(CharsetTest, OwnCharacterOrStandIn) {
 // "LATIN-1", "ISO_8859_1"), and a C library's converters know only some
 // (glibc's not the last two): each is tried in the spellings of its set.
 TEST(CharsetTest, ASetInASpellingTheConvertersLackConvertsAllTheSame) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   for (const char* name : {"ISO8859-1", "LATIN-1", "ISO_8859_1"}) {
     SCOPED_TRACE(name);
     const TerminalCharset latin1 = CharsetNamed(name);

@@ -21,8 +21,7 @@ constexpr char kStandIns[] =
     "pqrstuvwxyz{|}~^"   // 70  the house is a caret
     "CueaaaaceeeiiiAA"   // 80  accented letters
     "EaAooouuyOUcLYPf"   // 90  letters, currency
-    "aiounNao?--?"
-    "?!<>"               // A0  letters, inverted marks, fractions, guillemets
+    "aiounNao?--?\?!<>"  // A0  letters, marks, fractions, guillemets (\?: no trigraph)
     "###|++++++|+++++"   // B0  shades, box drawing
     "++++-++++++++-++"   // C0
     "+++++++++++#####"   // D0  box drawing, blocks

@@ -4,6 +4,7 @@
 
 #include "cp437.h"
 #include "cp437_reference.h"
+#include "emulation.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST(GlyphsTest, EveryGlyphIsOnePrintableCharacter) {
 // Every glyph held against the C library's IBM437 converter, and the bytes
 // that it maps to controls against the row written by hand.
 TEST(GlyphsTest, EveryGlyphIsItsCodePage437Character) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
     const auto b = static_cast<unsigned char>(byte);
@@ -59,6 +61,7 @@ TEST(GlyphsTest, EveryGlyphIsItsCodePage437Character) {
 // converter wherever it gives glyphs, so each stand-in stands beside the
 // glyph it is for.
 TEST(GlyphsTest, HandWrittenRowsAgreeWithTheConverter) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   for (int byte = 0x20; byte < 256; ++byte) {
     if (byte == 0x7F) continue;
     SCOPED_TRACE(byte);
@@ -68,6 +71,7 @@ TEST(GlyphsTest, HandWrittenRowsAgreeWithTheConverter) {
 }
 
 TEST(GlyphsTest, EveryStandInIsTheHandWrittenOne) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(testing::Message()
                  << byte << " " << ReferenceGlyph(static_cast<unsigned char>(byte)));

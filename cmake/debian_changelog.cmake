@@ -31,6 +31,8 @@ function(rfc5322_date year month_digits day_digits out)
   set(${out} "${day_name}, ${day_digits} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/changelog_release.cmake)
+
 file(READ "${SOURCE}" text)
 # Semicolons and brackets would split or join the list of lines.
 string(REPLACE ";" "@semicolon@" text "${text}")
@@ -52,7 +54,7 @@ endmacro()
 foreach(line IN LISTS lines)
   if(line MATCHES "^#+ ")
     finish_entry()
-    if(line MATCHES "^## ([0-9][0-9.]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+    if(line MATCHES "${CHANGELOG_RELEASE_HEADING}")
       set(version ${CMAKE_MATCH_1})
       set(year ${CMAKE_MATCH_2})
       set(month ${CMAKE_MATCH_3})

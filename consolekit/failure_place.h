@@ -20,8 +20,8 @@ struct Location {
 };
 
 /// The failure codes that one place can give: those listed, and with
-/// other_errors any other Linux error number of a failed file operation
-/// as well (the errno itself, unchanged).
+/// other_errors any other error number of the system from a failed file
+/// operation as well (the errno itself, unchanged).
 struct FailureCodes {
   static constexpr std::size_t kMost = 6;
   int listed[kMost] = {};  // ascending; the unused ones 0

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "emulation.h"
+#include "key_letters.h"
+
 namespace {
 
 // Feeds the bytes, then a pause; renders each key as one letter (C with its
@@ -12,32 +15,8 @@ namespace {
 std::string Decode(std::string_view bytes, const TerminalCharset& charset = Utf8Charset()) {
   KeyDecoder decoder(charset);
   std::string keys;
-  auto add = [&](std::optional<Key> key) {
-    if (!key) return;
-    switch (key->action) {
-      case KeyAction::kCharacter:
-        keys += "C" + std::to_string(key->byte) + " ";
-        break;
-      case KeyAction::kEraseLast:
-        keys += "B ";
-        break;
-      case KeyAction::kEraseAll:
-        keys += "E ";
-        break;
-      case KeyAction::kRecallOne:
-        keys += "D ";
-        break;
-      case KeyAction::kRecallRest:
-        keys += "F ";
-        break;
-      case KeyAction::kEnter:
-        keys += "R ";
-        break;
-      case KeyAction::kIgnored:
-        keys += "- ";
-        break;
-    }
-  };
+  auto add = [&](std::optional<Key> key) { keys += KeyLetters(key); };
+
   for (char c : bytes) {
     add(decoder.Feed(static_cast<unsigned char>(c)));
     add(decoder.TakeHeld());
@@ -95,6 +74,7 @@ TEST(KeyDecoderTest, Keys) {
 }
 
 TEST(KeyDecoderTest, KeysInEightBitAndAsciiSets) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   const TerminalCharset latin1 = CharsetNamed("ISO-8859-1");
   const TerminalCharset latin9 = CharsetNamed("ISO-8859-15");
   const TerminalCharset ascii = CharsetNamed("ANSI_X3.4-1968");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -23,10 +24,10 @@ class OutputBuffer {
   /// them over. Measured on the coarse monotonic clock, which costs a few
   /// nanoseconds where the fine one costs a system call on some machines;
   /// its tick (a few milliseconds) is finer than anyone sees.
-  static constexpr long kMaxDelayNs = 10'000'000;
+  static constexpr std::int64_t kMaxDelayNs = 10'000'000;
 
   /// Nanoseconds on a monotonic clock.
-  using Clock = long (*)();
+  using Clock = std::int64_t (*)();
 
   explicit OutputBuffer(Terminal& terminal, Clock now = CoarseNow)
       : terminal_(terminal), now_(now) {}
@@ -61,6 +62,18 @@ class OutputBuffer {
     Send(waiting);
   }
 
+  /// The same for the last words before the program ends, which wait for
+  /// the terminal up to wait_ms milliseconds in all.
+  void FlushWithin(int wait_ms) {
+    if (size_ == start_) return;
+    std::string_view waiting{data_ + start_, size_ - start_};
+    start_ = size_ = offered_ = 0;
+    if (!cut_short_) cut_short_ = !terminal_.SendWithin(waiting, wait_ms);
+  }
+
+  /// Throws away what waits, for output that is to be drawn anew.
+  void Discard() { start_ = size_ = offered_ = 0; }
+
   /// Hands everything waiting to the terminal once the oldest of it has
   /// waited kMaxDelayNs; called at the end of each write operation.
   void FlushIfStale() {
@@ -92,11 +105,11 @@ class OutputBuffer {
     offered_ = size_;
   }
 
-  static long CoarseNow() { return CoarseMonotonicNs(); }
+  static std::int64_t CoarseNow() { return CoarseMonotonicNs(); }
 
   Terminal& terminal_;
   Clock now_;
-  long oldest_ns_ = 0;
+  std::int64_t oldest_ns_ = 0;
   std::size_t start_ = 0;  // data_[start_, size_) waits; before it, the terminal took
   std::size_t size_ = 0;
   std::size_t offered_ = 0;  // size_ at the last offer

@@ -10,8 +10,8 @@
 
 namespace {
 
-long g_now = 0;
-long FakeNow() { return g_now; }
+std::int64_t g_now = 0;
+std::int64_t FakeNow() { return g_now; }
 
 TEST(OutputBufferTest, BytesWaitAtMostTenMillisecondsPastAWrite) {
   FakeTerminal terminal;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "char_class.h"
+#include "decimal_digits.h"
 #include "glyphs.h"
 #include "line_end.h"
 
@@ -13,6 +14,7 @@ namespace {
 // the whole screen.
 constexpr std::string_view kClearScreen = "\x1b[m\x1b[H\x1b[2J";
 
+constexpr unsigned char kBlank = ' ';
 constexpr unsigned char kBellByte = 7;
 constexpr unsigned char kBackspaceByte = 8;
 
@@ -22,11 +24,13 @@ bool IsActing(unsigned char byte) {
   return byte < 32 && ((kActing >> byte) & 1) != 0;
 }
 
-// Copies the run of printable ASCII that starts at bytes[from] to out, up
-// to limit at the latest, and returns where it ends: eight bytes at a time
-// as it looks at them, then one by one. (A copy of the whole run after
-// finding its end costs more on the short runs of a report line.)
-std::size_t CopyPrintableAscii(const char* bytes, std::size_t from, std::size_t limit, char*& out) {
+// Copies the run of printable ASCII that starts at bytes[from] to out and
+// to its cells, from cells on, up to limit at the latest, and returns where
+// it ends: eight bytes at a time as it looks at them, then one by one. (A
+// copy of the whole run after finding its end costs more on the short runs
+// of a report line.)
+std::size_t CopyPrintableAscii(const char* bytes, std::size_t from, std::size_t limit, char*& out,
+                               unsigned char* cells) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighBits = kOnes << 7;
   while (from + 8 <= limit) {
@@ -38,11 +42,14 @@ std::size_t CopyPrintableAscii(const char* bytes, std::size_t from, std::size_t 
     std::uint64_t marks = ((eight - 32 * kOnes) | (eight + kOnes) | eight) & kHighBits;
     if (marks != 0) break;
     std::memcpy(out, &eight, sizeof eight);
+    std::memcpy(cells, &eight, sizeof eight);
     out += 8;
+    cells += 8;
     from += 8;
   }
   while (from < limit && IsPrintableAscii(static_cast<unsigned char>(bytes[from]))) {
-    *out++ = bytes[from++];
+    *out++ = bytes[from];
+    *cells++ = static_cast<unsigned char>(bytes[from++]);
   }
   return from;
 }
@@ -69,12 +76,30 @@ Screen::Screen(OutputBuffer& out, ScreenSize size, const GlyphTable& glyphs)
       glyphs_(glyphs),
       ascii_is_itself_(AsciiIsItself(glyphs)),
       size_(Sane(size)),
-      row_(size_.rows - 1) {}
+      row_(size_.rows - 1),
+      cells_(static_cast<std::size_t>(size_.rows) * static_cast<std::size_t>(size_.columns),
+             kBlank),
+      line_(RowCells(row_)) {}
+
+unsigned char* Screen::RowCells(int row) {
+  int ring_row = (top_ + row) % size_.rows;
+  return cells_.data() +
+         static_cast<std::size_t>(ring_row) * static_cast<std::size_t>(size_.columns);
+}
+
+const unsigned char* Screen::RowCells(int row) const {
+  return const_cast<Screen*>(this)->RowCells(row);
+}
+
+unsigned char Screen::Cell(int row, int column) const { return RowCells(row)[column]; }
 
 void Screen::Clear() {
   out_.Append(kClearScreen);
+  std::memset(cells_.data(), kBlank, cells_.size());
+  top_ = 0;
   column_ = 0;
   row_ = 0;
+  line_ = RowCells(0);
 }
 
 void Screen::Write(std::string_view bytes) {
@@ -88,6 +113,7 @@ void Screen::Write(std::string_view bytes) {
   const GlyphTable& glyphs = glyphs_;
   const int columns = size_.columns;
   int column = column_;
+  unsigned char* line = line_;
   while (!bytes.empty()) {
     std::size_t n = bytes.size() < kChunk ? bytes.size() : kChunk;
     char* const start = out_.Reserve(n * kMostPerByte);
@@ -98,6 +124,7 @@ void Screen::Write(std::string_view bytes) {
         column_ = column;
         out = Act(byte, out);
         column = column_;
+        line = line_;
         continue;
       }
       // A run of printable ASCII that is its own glyph is copied as it is
@@ -105,7 +132,7 @@ void Screen::Write(std::string_view bytes) {
       if (ascii_is_itself_ && IsPrintableAscii(byte)) {
         std::size_t row_end = i + static_cast<std::size_t>(columns - column);
         std::size_t limit = row_end < n ? row_end : n;
-        std::size_t run_end = CopyPrintableAscii(bytes.data(), i, limit, out);
+        std::size_t run_end = CopyPrintableAscii(bytes.data(), i, limit, out, line + column);
         std::size_t run = run_end - i;
         i = run_end - 1;
         column += static_cast<int>(run);
@@ -113,17 +140,20 @@ void Screen::Write(std::string_view bytes) {
           column = 0;
           *out++ = kCarriageReturn;
           out = LineFeed(out);
+          line = line_;
         }
         continue;
       }
       const GlyphBytes& glyph = glyphs[byte];
       std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
       out += glyph.length;
+      line[column] = byte;
       // VT terminals defer the wrap at the last column; we move the cursor ourselves.
       if (++column == columns) {
         column = 0;
         *out++ = kCarriageReturn;
         out = LineFeed(out);
+        line = line_;
       }
     }
     out_.Commit(static_cast<std::size_t>(out - start));
@@ -133,10 +163,60 @@ void Screen::Write(std::string_view bytes) {
 }
 
 void Screen::Resize(ScreenSize size) {
-  size_ = Sane(size);
-  // The terminal keeps its cursor inside a smaller window, and so do we.
+  size = Sane(size);
+  // The rows kept end with the cursor's when it would fall off the
+  // bottom, and begin at the top otherwise.
+  int first = row_ + 1 > size.rows ? row_ + 1 - size.rows : 0;
+  int kept = size_.rows - first < size.rows ? size_.rows - first : size.rows;
+  int width = size_.columns < size.columns ? size_.columns : size.columns;
+  std::vector<unsigned char> cells(
+      static_cast<std::size_t>(size.rows) * static_cast<std::size_t>(size.columns), kBlank);
+  for (int row = 0; row < kept; ++row) {
+    std::memcpy(
+        cells.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(size.columns),
+        RowCells(first + row), static_cast<std::size_t>(width));
+  }
+  cells_.swap(cells);
+  top_ = 0;
+  row_ -= first;
+  size_ = size;
+  // The terminal keeps its cursor inside a narrower window, and so do we.
   if (column_ >= size_.columns) column_ = size_.columns - 1;
-  if (row_ >= size_.rows) row_ = size_.rows - 1;
+  line_ = RowCells(row_);
+}
+
+void Screen::Repaint() {
+  out_.Append(kClearScreen);
+  // Each row that holds more than blanks is drawn from its first column up
+  // to its last cell that is not blank; the cursor is put back last.
+  // ESC [ row ; column H places the cursor, counting from 1.
+  char place[2 + 2 * kMostDecimalChars + 2];
+  auto put_cursor = [&](int row, int column) {
+    char* end = place;
+    *end++ = '\x1b';
+    *end++ = '[';
+    end = PutDecimal(end, row + 1);
+    *end++ = ';';
+    end = PutDecimal(end, column + 1);
+    *end++ = 'H';
+    out_.Append({place, static_cast<std::size_t>(end - place)});
+  };
+  for (int row = 0; row < size_.rows; ++row) {
+    const unsigned char* cells = RowCells(row);
+    int length = size_.columns;
+    while (length > 0 && cells[length - 1] == kBlank) --length;
+    if (length == 0) continue;
+    put_cursor(row, 0);
+    char* const start = out_.Reserve(static_cast<std::size_t>(length) * sizeof(GlyphBytes::bytes));
+    char* out = start;
+    for (int column = 0; column < length; ++column) {
+      const GlyphBytes& glyph = glyphs_[cells[column]];
+      std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+      out += glyph.length;
+    }
+    out_.Commit(static_cast<std::size_t>(out - start));
+  }
+  put_cursor(row_, column_);
 }
 
 char* Screen::Act(unsigned char byte, char* out) {
@@ -163,6 +243,17 @@ char* Screen::Act(unsigned char byte, char* out) {
 
 char* Screen::LineFeed(char* out) {
   *out++ = kLineFeed;
-  if (row_ < size_.rows - 1) ++row_;
+  // The row below the cursor's in the ring, which wraps: the next row, or
+  // on the bottom row the top one, which scrolls off and comes in at the
+  // bottom blank. No division on the way, as a report makes one a line.
+  const auto columns = static_cast<std::size_t>(size_.columns);
+  line_ += columns;
+  if (line_ == cells_.data() + cells_.size()) line_ = cells_.data();
+  if (row_ < size_.rows - 1) {
+    ++row_;
+  } else {
+    if (++top_ == size_.rows) top_ = 0;
+    std::memset(line_, kBlank, columns);
+  }
   return out;
 }

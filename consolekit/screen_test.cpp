@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fake_terminal.h"
 
@@ -61,6 +62,100 @@ TEST(ScreenTest, BytesBecomeTerminalBytes) {
     EXPECT_EQ(f.Write(c.bytes), c.sent);
     EXPECT_EQ(f.screen.column(), c.column);
     EXPECT_EQ(f.screen.row(), c.row);
+  }
+}
+
+// The screen's rows, a byte a cell, with "." for a blank.
+std::vector<std::string> Cells(const Screen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < screen.size().rows; ++row) {
+    std::string cells;
+    for (int column = 0; column < screen.size().columns; ++column) {
+      unsigned char cell = screen.Cell(row, column);
+      cells += cell == ' ' ? '.' : static_cast<char>(cell);
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST(ScreenTest, TheCellsHoldWhatTheTerminalShows) {
+  using Rows = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Rows rows;
+  };
+  const Case kCases[] = {
+      {"text and a line end", "ab\r\ncd", {"ab........", "cd........", ".........."}},
+      {"a glyph is its byte", "\x82\x01\t", {"\x82\x01\t.......", "..........", ".........."}},
+      {"the acting bytes take no cell", "a\ab\bc", {"ac........", "..........", ".........."}},
+      {"back, blank, back erases a cell", "abc\b \b", {"ab........", "..........", ".........."}},
+      {"a carriage return writes over", "abcd\rxy", {"xycd......", "..........", ".........."}},
+      {"a full row wraps", "0123456789ab", {"0123456789", "ab........", ".........."}},
+      {"the bottom row scrolls the top one off",
+       "r0\r\nr1\r\nr2\r\nr3",
+       {"r1........", "r2........", "r3........"}},
+      {"a scroll leaves a blank bottom row",
+       "r0\r\nr1\r\nr2\r\n",
+       {"r1........", "r2........", ".........."}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScreenFixture f;
+    f.Write(c.bytes);
+    EXPECT_EQ(Cells(f.screen), c.rows);
+  }
+}
+
+// A repaint is the clear, each row that holds more than blanks from its
+// first column to its last cell that is not blank, and the cursor: the
+// terminal shows what it showed, in the terminal's character set.
+TEST(ScreenTest, RepaintDrawsEveryRowAndPutsTheCursorBack) {
+  ScreenFixture f({10, 4});
+  f.Write("ab\r\n\r\n\x82 x\r\nyz");
+  f.screen.Repaint();
+  f.out.Flush();
+  std::string repaint;
+  repaint.swap(f.terminal.sent);
+  EXPECT_EQ(repaint,
+            "\x1b[m\x1b[H\x1b[2J"
+            "\x1b[1;1Hab"
+            "\x1b[3;1H\xc3\xa9 x"
+            "\x1b[4;1Hyz"
+            "\x1b[4;3H");
+  // What follows goes on from the cursor, as without the repaint.
+  EXPECT_EQ(f.Write("0123456789"), "01234567\r\n89");
+}
+
+TEST(ScreenTest, ResizeKeepsTheRowsDownToTheCursorCutAtTheNewWidth) {
+  using Rows = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    ScreenSize size;
+    Rows rows;
+    int row, column;
+  };
+  // Written on 6 columns and 4 rows: the cursor after "r2x" on the third row.
+  const Case kCases[] = {
+      {"fewer rows: the top ones go", {6, 2}, {"r1....", "r2x..."}, 1, 3},
+      {"fewer rows, all down to the cursor fit", {6, 3}, {"r0abcd", "r1....", "r2x..."}, 2, 3},
+      {"more rows: blank ones below",
+       {6, 5},
+       {"r0abcd", "r1....", "r2x...", "......", "......"},
+       2,
+       3},
+      {"narrower: each row cut", {2, 4}, {"r0", "r1", "r2", ".."}, 2, 1},
+      {"wider: blanks on the right", {8, 3}, {"r0abcd..", "r1......", "r2x....."}, 2, 3},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScreenFixture f({6, 4});
+    f.Write("r0abcdr1\r\nr2x");
+    f.screen.Resize(c.size);
+    EXPECT_EQ(Cells(f.screen), c.rows);
+    EXPECT_EQ(f.screen.row(), c.row);
+    EXPECT_EQ(f.screen.column(), c.column);
   }
 }
 

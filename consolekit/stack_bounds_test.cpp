@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "emulation.h"
+
 namespace {
 
 TEST(StackBoundsTest, AFaultInTheStacksReachOrJustBelowIsAnOverflow) {
-  const StackBounds kStack{0x7fff00000000, 64 << 10};  // may reach down to 0x7ffeffff0000
+  // Addresses a 32-bit process has too.
+  const StackBounds kStack{0xbf000000, 64 << 10};  // may reach down to 0xbeff0000
   struct Case {
     const char* name;
     StackBounds bounds;
@@ -14,13 +17,13 @@ TEST(StackBoundsTest, AFaultInTheStacksReachOrJustBelowIsAnOverflow) {
     bool overflow;
   };
   const Case kCases[] = {
-      {"just below the reach", kStack, 0x7ffeffff0000 - 8, true},
-      {"in the gap below the reach", kStack, 0x7ffeffff0000 - (512 << 10), true},
-      {"inside the stack", kStack, 0x7ffefffff000, true},
-      {"far below the stack", kStack, 0x7ffeffff0000 - (4 << 20), false},
-      {"above the stack", kStack, 0x7fff00000010, false},
+      {"just below the reach", kStack, 0xbeff0000 - 8, true},
+      {"in the gap below the reach", kStack, 0xbeff0000 - (512 << 10), true},
+      {"inside the stack", kStack, 0xbefff000, true},
+      {"far below the stack", kStack, 0xbeff0000 - (4 << 20), false},
+      {"above the stack", kStack, 0xbf000010, false},
       {"a null pointer", kStack, 0, false},
-      {"no limit known", StackBounds{0x7fff00000000, 0}, 0x7ffeffff0000 - 8, false},
+      {"no limit known", StackBounds{0xbf000000, 0}, 0xbeff0000 - 8, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -41,8 +44,8 @@ TEST(StackBoundsTest, ThisProcessHasItsStackFound) {
 namespace {
 
 TEST(StackBoundsTest, OnlyAFaultTheKernelRaisedIsTheStacks) {
-  const StackBounds kTiny{0x7fff00000000, 20 << 10};  // near its limit from the start
-  const std::uintptr_t kInReach = 0x7fff00000000 - 64;
+  const StackBounds kTiny{0xbf000000, 20 << 10};  // near its limit from the start
+  const std::uintptr_t kInReach = 0xbf000000 - 64;
   struct Case {
     const char* name;
     int si_code;
@@ -64,6 +67,7 @@ TEST(StackBoundsTest, OnlyAFaultTheKernelRaisedIsTheStacks) {
 }
 
 TEST(StackBoundsTest, AStackFarFromItsLimitIsNotNearIt) {
+  SKIP_WHERE(kUnderEmulation, kStackUnderEmulation);
   StackBounds bounds = ReadStackBounds();
   if (bounds.limit < (1 << 20)) GTEST_SKIP() << "the stack's limit is small or unknown here";
   EXPECT_FALSE(StackNearItsLimit(bounds));

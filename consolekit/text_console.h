@@ -37,12 +37,21 @@ class TextConsole {
   /// Hands everything written so far to the terminal.
   void Flush() { out_.Flush(); }
 
+  /// Where plain code that runs long looks in: the screen is drawn again
+  /// when the terminal was taken back after a stop, and a pending Ctrl-Break
+  /// ends the program as at the end of a write.
+  void LookIn();
+
   const Screen& screen() const { return screen_; }
 
  private:
   void BeginWrite();
   void EndWrite();
-  void CheckBreak();
+  // Takes a new window size, and draws the screen again when the terminal
+  // was taken back after a stop; returns whether it drew.
+  bool FollowTerminal();
+  // The one action of a Ctrl-Break: "^C", a line end, the end, at once.
+  void EndIfBreakPending();
   Key ReadKey();
   void ReadLine();
 

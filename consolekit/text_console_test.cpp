@@ -88,8 +88,13 @@ TEST(TextConsoleTest, BreakAtAWriteEndsWith255AfterCaretC) {
   };
   const Case kCases[] = {
       {"a terminal that takes everything", SIZE_MAX, "abcd^C\r\n", 0},
-      {"a terminal that takes two bytes now", 2, "ab^C\r\n", 1},
-      {"a terminal that takes nothing now", 0, "^C\r\n", 1},
+      // What the terminal still shows of dropped output may end anywhere:
+      // the screen is drawn again whole (written at the bottom row, where a
+      // shell leaves the cursor) before the ^C.
+      {"a terminal that takes two bytes now", 2,
+       "ab\x1b[m\x1b[H\x1b[2J\x1b[25;1Habcd\x1b[25;5H^C\r\n", 1},
+      {"a terminal that takes nothing now", 0, "\x1b[m\x1b[H\x1b[2J\x1b[25;1Habcd\x1b[25;5H^C\r\n",
+       1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -126,6 +131,31 @@ TEST(TextConsoleTest, BreakAtTheQuestionShowsCaretCBehindTheTypedText) {
   }
   // The flag was set before the first key read, so nothing typed is echoed.
   EXPECT_EQ(f.terminal.sent, std::string(kQuestion) + "^C\r\n");
+}
+
+// After a stop the terminal shows what the shell left: the console draws its
+// screen again at its next write or key, the answer typed so far with it,
+// and editing goes on from the same column.
+TEST(TextConsoleTest, TheScreenComesBackWhenTheTerminalIsTakenAgain) {
+  ConsoleFixture f;
+  f.console.Clear();
+  f.console.Write("w 1\r\n");
+  f.terminal.Type("ab");
+  f.terminal.Pause();
+  f.terminal.Type("\bc\r");
+  f.console.Write("?");
+  f.console.Flush();
+  f.terminal.sent.clear();
+  f.terminal.TakeAgain();
+  // The keys typed before the stop are read after the screen came back.
+  EXPECT_EQ(f.console.ReadChar(), 'a');
+  EXPECT_EQ(f.terminal.sent, "\x1b[m\x1b[H\x1b[2J\x1b[1;1Hw 1\x1b[2;1H?\x1b[2;2Hab\b \bc");
+  f.terminal.sent.clear();
+  f.terminal.TakeAgain();
+  f.console.Write("x");
+  f.console.Flush();
+  // The line end of the answer is in the cells, though it had not gone out.
+  EXPECT_EQ(f.terminal.sent, "\x1b[m\x1b[H\x1b[2J\x1b[1;1Hw 1\x1b[2;1H?ac\x1b[3;1Hx");
 }
 
 TEST(TextConsoleTest, ResizeTakesEffectAtTheNextWrite) {

@@ -56,13 +56,6 @@ class NodeArena {
   const Node* data() const { return nodes_; }
   std::size_t size() const { return size_; }
 
-  void swap(NodeArena& other) noexcept {
-    std::swap(nodes_, other.nodes_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
-    std::swap(bytes_, other.bytes_);
-  }
-
   /// Gives every node back.
   void Release() noexcept {
     ReleaseMemoryBlock(nodes_, bytes_);

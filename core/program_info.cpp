@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -10,7 +9,9 @@
 #include "hex_digits.h"
 #include "program_name.h"
 #include "program_version.h"
+#include "standard_streams.h"
 #include "write_all.h"
+#include "write_signals.h"
 
 namespace {
 
@@ -27,10 +28,12 @@ void Complain(std::initializer_list<std::string_view> parts) {
 
 // An argument as a message quotes it: printable ASCII as it is, a
 // backslash as \\, every other byte as \xHH, so that nothing a user typed
-// can act on the terminal the message goes to.
+// can act on the terminal the message goes to. A quote that would be longer
+// than kMostQuoted bytes ends after the bytes that fit whole, with "...".
 std::string QuoteArgument(std::string_view argument) {
   std::string quoted;
   for (char c : argument) {
+    std::size_t before = quoted.size();
     auto byte = static_cast<unsigned char>(c);
     if (c == '\\') {
       quoted += "\\\\";
@@ -38,6 +41,11 @@ std::string QuoteArgument(std::string_view argument) {
       quoted += c;
     } else {
       AppendHexEscape(quoted, byte);
+    }
+    if (quoted.size() > kMostQuoted) {
+      quoted.resize(before);
+      quoted += "...";
+      break;
     }
   }
   return quoted;
@@ -57,6 +65,7 @@ std::optional<int> AnswerArguments(int argc, const char* const* argv, std::strin
                                    std::initializer_list<std::string_view> help) {
   // The first thing a program does: where the system keeps no invoked
   // name, messages take it from here.
+  TakeStandardStreamsAsBytes();
   if (argc > 0) NoteProgramName(argv[0]);
   Ask ask = Ask::kRun;
   for (int i = 1; i < argc; ++i) {
@@ -76,7 +85,7 @@ std::optional<int> AnswerArguments(int argc, const char* const* argv, std::strin
     if (ask == Ask::kRun) ask = option;
   }
   if (ask == Ask::kRun) return std::nullopt;
-  std::signal(SIGPIPE, SIG_DFL);
+  LetBrokenPipeEnd();
   int error = 0;
   if (ask == Ask::kHelp) {
     for (std::string_view part : help) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -7,6 +8,10 @@
 /// Writes "NAME VERSION" and a line end to fd. Returns 0, or the error
 /// number of the failed write.
 int WriteVersion(int fd, std::string_view name);
+
+/// How much of an argument or a line a message quotes: about a screen
+/// line, so that one of megabytes makes a short message, in every program.
+inline constexpr std::size_t kMostQuoted = 72;
 
 /// What a program's arguments ask of it before it does anything else.
 ///

@@ -1,9 +1,8 @@
 #include "read_on.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "descriptor_io.h"
 #include "file_wait.h"
 
 ReadOnResult ReadOn(int fd, unsigned char* into, std::size_t want, std::int64_t at) {
@@ -12,11 +11,15 @@ ReadOnResult ReadOn(int fd, unsigned char* into, std::size_t want, std::int64_t 
     ActOnPendingBreak();
     unsigned char* rest = into + result.got;
     std::size_t size = want - result.got;
-    ssize_t n = RetryInterrupted([&] {
-      return at == kAtDescriptorPosition
-                 ? read(fd, rest, size)
-                 : pread(fd, rest, size, static_cast<off_t>(at) + static_cast<off_t>(result.got));
-    });
+    // A read at a position is of a file that can seek, which ends by
+    // itself; one at the descriptor's position may be of a FIFO.
+    long long n = RetryInterrupted(
+        [&] {
+          return at == kAtDescriptorPosition
+                     ? ReadDescriptor(fd, rest, size)
+                     : ReadAtOffset(fd, rest, size, at + static_cast<std::int64_t>(result.got));
+        },
+        at == kAtDescriptorPosition ? FileWait::kMayNotEnd : FileWait::kBrief);
     if (n < 0) result.error = errno;
     if (n <= 0) break;
     result.got += static_cast<std::size_t>(n);

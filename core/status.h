@@ -15,8 +15,8 @@ inline constexpr int kNoStack = 202;
 inline constexpr int kNoMemory = 203;
 }  // namespace status_code
 
-/// Turns a Linux errno into a failure code: the codes above where the
-/// error has one of their meanings, any other errno unchanged.
+/// Turns the system's error number (errno) into a failure code: the codes
+/// above where the error has one of their meanings, any other unchanged.
 int CodeOfErrno(int error);
 
 /// What an operation leaves: ok, or the code with which the program stops

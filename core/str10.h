@@ -9,9 +9,11 @@
 #include <string_view>
 #include <type_traits>
 
+#include "byte_order.h"
+
 namespace field_masks {
 // The bytes of a field of each length, 0 to 10, in its two little-endian
-// loads: byte i of the field is bits 8i to 8i+7.
+// loads: byte i of the field is bits 8i to 8i+7, on every processor.
 struct FieldMask {
   std::uint64_t first;
   std::uint16_t rest;
@@ -46,16 +48,14 @@ class Str10 {
   /// followed by the wide loads of a comparison would stall on the way.
   void AssignField(const unsigned char* ten_bytes, std::size_t length) {
     if (length > kCapacity) length = kCapacity;
-    std::uint64_t first;
-    std::uint16_t rest;
-    std::memcpy(&first, ten_bytes, sizeof first);
-    std::memcpy(&rest, ten_bytes + sizeof first, sizeof rest);
+    auto first = LoadLittle<std::uint64_t>(ten_bytes);
+    auto rest = LoadLittle<std::uint16_t>(ten_bytes + sizeof first);
     // Masked by a table, without a branch on the length: lists of words of
     // every length would miss any such branch half the time.
     first &= field_masks::kByLength[length].first;
     rest &= field_masks::kByLength[length].rest;
-    std::memcpy(bytes_.data(), &first, sizeof first);
-    std::memcpy(bytes_.data() + sizeof first, &rest, sizeof rest);
+    byte_order::Store<std::endian::little>(bytes_.data(), first);
+    byte_order::Store<std::endian::little>(bytes_.data() + sizeof first, rest);
     length_ = static_cast<std::uint8_t>(length);
   }
 
@@ -86,16 +86,17 @@ class Str10 {
   /// reaches the low bits, which a power-of-two table uses. The last bytes
   /// and the length are spread over 64 bits by an odd multiplier and
   /// joined to the first eight, then mixed once: cheap enough to be paid
-  /// for every line of a long list.
+  /// for every line of a long list. The bytes are read little-endian, so
+  /// that a word hashes alike on every processor.
   std::uint64_t Hash() const {
-    std::uint64_t first;
-    std::memcpy(&first, bytes_.data(), sizeof first);
-    std::uint64_t rest = Load8(3) >> 40;  // bytes 8 and 9, and the length
+    auto first = LoadLittle<std::uint64_t>(bytes_.data());
+    std::uint64_t rest =
+        LoadLittle<std::uint64_t>(Bytes() + 3) >> 40;  // bytes 8 and 9, and the length
     return Mix(first ^ (rest * 0x9E3779B97F4A7C15ull));
   }
 
   // Equal with the same eleven bytes, the length among them: two loads of
-  // eight that overlap cover them.
+  // eight that overlap cover them, in whatever order the processor loads.
   friend bool operator==(const Str10& a, const Str10& b) {
     return (a.Load8(0) ^ b.Load8(0)) == 0 && (a.Load8(3) ^ b.Load8(3)) == 0;
   }
@@ -111,9 +112,6 @@ class Str10 {
   }
 
  private:
-  static_assert(std::endian::native == std::endian::little,
-                "HighBytes turns a little-endian load into big-endian order");
-
   // The finaliser of MurmurHash3: a bijection whose every input bit
   // reaches every output bit.
   static std::uint64_t Mix(std::uint64_t k) {
@@ -124,16 +122,22 @@ class Str10 {
     return k ^ (k >> 33);
   }
 
+  template <typename T>
+  static T LoadLittle(const void* bytes) {
+    return byte_order::Load<T, std::endian::little>(bytes);
+  }
+  // The object's eleven bytes, the length last.
+  const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(this); }
   // Eight of the eleven bytes, from byte at on, the length last of them.
   std::uint64_t Load8(std::size_t at) const {
     std::uint64_t v;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(this) + at, sizeof v);
+    std::memcpy(&v, Bytes() + at, sizeof v);
     return v;
   }
+  // The first eight bytes as a number whose order is theirs: the first
+  // byte the highest.
   std::uint64_t HighBytes() const {
-    std::uint64_t v;
-    std::memcpy(&v, bytes_.data(), sizeof v);
-    return __builtin_bswap64(v);
+    return byte_order::Load<std::uint64_t, std::endian::big>(bytes_.data());
   }
   std::uint64_t LowBytes() const { return (std::uint64_t{bytes_[8]} << 8) | bytes_[9]; }
 

@@ -55,7 +55,7 @@ TEST(Str10Test, APaddedCopyEndsAfterTheText) {
 TEST(Str10Test, HashSpreadsOverTheLowBits) {
   auto expect_spread = [](const std::vector<Str10>& texts, std::size_t slots) {
     std::vector<bool> filled(slots);
-    for (const Str10& t : texts) filled[t.Hash() & (slots - 1)] = true;
+    for (const Str10& t : texts) filled[static_cast<std::size_t>(t.Hash()) & (slots - 1)] = true;
     double share = static_cast<double>(std::count(filled.begin(), filled.end(), true)) /
                    static_cast<double>(slots);
     double random = 1 - std::exp(-static_cast<double>(texts.size()) / static_cast<double>(slots));
@@ -95,6 +95,12 @@ TEST(Str10Test, OrdersBytesUnsignedWithPrefixFirst) {
       {"123456789", "1234567890"},
       {"123456789\x01", "123456789\x02"},  // the tenth byte decides
       {"123456789", "12345678\xff"},       // ninth byte, unsigned
+      // The first byte that differs decides, on a processor of either
+      // byte order: the bytes after it, larger the other way, do not.
+      {"az", "ba"},
+      {"a\xff\xff\xff\xff\xff\xff\xff", "b"},
+      {"abcdefgz", "abcdefhA"},
+      {"12345678\x01\xff", "12345678\x02\x01"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.smaller + " < " + c.larger);

@@ -6,12 +6,6 @@
 #include "break_check.h"
 #include "node_arena.h"
 
-/// How many nodes a loop over a tree's nodes takes between two looks at a
-/// pending Ctrl-Break (the walk and the linking here, the word sort, the
-/// rehash of the word index): a big tree takes long enough that it must
-/// act in between.
-inline constexpr std::uint32_t kNodesBetweenBreakChecks = 1 << 16;
-
 /// Visits every node of a tree in ascending key order: left subtree, node,
 /// right subtree. The nodes live in one array and link to each other by
 /// index (left and right, kNoNode for none). Loops instead of recursing,
@@ -24,12 +18,13 @@ template <typename Node, typename Visit>
 void WalkInOrder(const Node* nodes, std::uint32_t root, std::uint32_t* stack, Visit&& visit) {
   std::size_t pending = 0;
   std::uint32_t at = root;
-  for (std::uint32_t visited = 1; at != kNoNode || pending != 0; ++visited) {
+  BreakPace pace;
+  while (at != kNoNode || pending != 0) {
     for (; at != kNoNode; at = nodes[at].left) stack[pending++] = at;
     at = stack[--pending];
     visit(nodes[at]);
     at = nodes[at].right;
-    if (visited % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
+    pace.Step();
   }
 }
 
@@ -51,16 +46,17 @@ void LinkByArrival(Node* nodes, std::uint32_t count, Arrival&& arrival, std::uin
                    std::uint32_t& root) {
   // Keys that arrived in ascending order, as a sorted file brings them,
   // make a chain of right links: linked without a stack as deep as the list.
+  BreakPace pace;
   bool ascending = true;
   for (std::uint32_t i = 1; ascending && i < count; ++i) {
     ascending = arrival(i - 1) < arrival(i);
-    if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
+    pace.Step();
   }
   if (ascending) {
     for (std::uint32_t i = 0; i < count; ++i) {
       nodes[i].left = kNoNode;
       nodes[i].right = i + 1 < count ? i + 1 : kNoNode;
-      if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
+      pace.Step();
     }
     root = count == 0 ? kNoNode : 0;
     return;
@@ -76,7 +72,7 @@ void LinkByArrival(Node* nodes, std::uint32_t count, Arrival&& arrival, std::uin
     nodes[i].right = kNoNode;
     if (height != 0) nodes[spine[height - 1]].right = i;
     spine[height++] = i;
-    if (i % kNodesBetweenBreakChecks == 0) ActOnPendingBreak();
+    pace.Step();
   }
   root = count == 0 ? kNoNode : spine[0];
 }

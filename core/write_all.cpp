@@ -1,14 +1,13 @@
 #include "write_all.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
-#include "descriptor_wait.h"
+#include "descriptor_io.h"
+#include "descriptor_room.h"
 
 int WriteAll(int fd, std::string_view bytes, int room_wait_ms) {
   while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
+    long long n = WriteDescriptor(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       continue;
@@ -16,9 +15,7 @@ int WriteAll(int fd, std::string_view bytes, int room_wait_ms) {
     if (n == 0) return ENOSPC;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-    timespec limit{room_wait_ms / 1000, (room_wait_ms % 1000) * 1'000'000L};
-    int ready = WaitForDescriptorOrSignal(fd, Readiness::kToWrite, -1,
-                                          room_wait_ms < 0 ? nullptr : &limit, nullptr);
+    int ready = WaitForRoomToWrite(fd, room_wait_ms);
     if (ready < 0 && errno != EINTR) return errno;
     if (ready == 0) return EAGAIN;
   }

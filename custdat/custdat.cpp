@@ -1,7 +1,6 @@
 // custdat: makes CUST.DAT files from text and shows them as text.
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -11,6 +10,8 @@
 #include "custdat_commands.h"
 #include "custdat_io.h"
 #include "program_info.h"
+#include "standard_streams.h"
+#include "write_signals.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ constexpr char kHelp[] =
     "\n"
     "Exit status: 0 done; 1 a bad line, an empty list, a partial record or a\n"
     "failed read or write; 2 a usage error.\n"
-    "The manual: man custdat (not installed: man -l build/man/custdat.1)\n";
+    // The build's hint for its own manual page, empty for the installed
+    // program (cmake/console_program.cmake).
+    "The manual: man custdat" CONSOLE_MANUAL_NOTE "\n";
 
 struct Arguments {
   std::string command;
@@ -52,6 +55,9 @@ struct Arguments {
 
 bool IsOption(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-'; }
 
+// An argument as a usage error quotes it, cut to about a screen line.
+std::string QuotedArgument(const std::string& arg) { return Quoted(arg, kMostQuoted); }
+
 // Answers what is wrong with the arguments, or nothing.
 std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments& parsed) {
   if (args.empty()) return "no command given";
@@ -59,12 +65,12 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
   parsed.help = parsed.command == "--help" || parsed.command == "-h";
   parsed.version = parsed.command == "--version" || parsed.command == "-V";
   if (parsed.help || parsed.version) {
-    if (args.size() > 1) return "extra operand " + Quoted(args[1]);
+    if (args.size() > 1) return "extra operand " + QuotedArgument(args[1]);
     return std::nullopt;
   }
-  if (IsOption(parsed.command)) return "unknown option " + Quoted(parsed.command);
+  if (IsOption(parsed.command)) return "unknown option " + QuotedArgument(parsed.command);
   if (parsed.command != "make" && parsed.command != "show") {
-    return "unknown command " + Quoted(parsed.command);
+    return "unknown command " + QuotedArgument(parsed.command);
   }
   bool make = parsed.command == "make";
   bool options_end = false;
@@ -83,12 +89,12 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
     } else if (!make && arg == "--raw") {
       parsed.raw = true;
     } else {
-      return parsed.command + " has no option " + Quoted(arg);
+      return parsed.command + " has no option " + QuotedArgument(arg);
     }
   }
   if (parsed.help || parsed.operands.size() == 1) return std::nullopt;
   if (parsed.operands.empty()) return make ? "make needs its OUT file" : "show needs its FILE";
-  return "extra operand " + Quoted(parsed.operands[1]);
+  return "extra operand " + QuotedArgument(parsed.operands[1]);
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -118,12 +124,13 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TakeStandardStreamsAsBytes();
   // A file size limit is a failed write to report, not a death that leaves
   // a temporary file behind.
-  std::signal(SIGXFSZ, SIG_IGN);
+  IgnoreFileSizeLimitSignal();
   // Output into a pipe whose reader has gone ends the command silently by
   // SIGPIPE, as the usual tools do, even when the caller ignored it.
-  std::signal(SIGPIPE, SIG_DFL);
+  LetBrokenPipeEnd();
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {

@@ -21,6 +21,30 @@ std::string CodePointName(char32_t cp) {
   return name;
 }
 
+// The code page byte of the same number as a raw control character (a
+// byte 0 to 31, or 127), which a list writes as \xHH or as its glyph; or
+// nothing for any other character.
+std::optional<unsigned char> ControlByte(const NameSet::Read& character, const NameSet& set) {
+  char32_t code = set.utf8()
+                      ? character.code_point
+                      : static_cast<unsigned char>(character.raw.empty() ? 0 : character.raw[0]);
+  if (!character.text || (code >= 0x20 && code != 0x7F)) return std::nullopt;
+  return static_cast<unsigned char>(code);
+}
+
+// How a list writes control byte `byte`: as \xHH, or as its glyph where the
+// set has one that reads back as that byte.
+std::string HowToWriteControl(unsigned char byte, const NameSet& set) {
+  std::string escape;
+  AppendHexEscape(escape, byte);
+  std::string glyph;
+  std::size_t at = 0;
+  if (set.Append(byte, glyph) && set.ReadCharacter(glyph, at).byte == byte && at == glyph.size()) {
+    return "write it as " + escape + " or as its glyph " + glyph;
+  }
+  return "write it as " + escape;
+}
+
 // A name as code page bytes: each character its byte, \xHH any byte, \\ a
 // backslash.
 std::optional<std::string> NameBytes(std::string_view text, const NameSet& set, std::string& out) {
@@ -45,6 +69,10 @@ std::optional<std::string> NameBytes(std::string_view text, const NameSet& set, 
     }
     if (character.byte == kNoCodePageByte) {
       std::string named = set.utf8() ? " (" + CodePointName(character.code_point) + ")" : "";
+      if (auto control = ControlByte(character, set)) {
+        return QuoteLine(character.raw, set) + named + " is a control character; " +
+               HowToWriteControl(*control, set);
+      }
       return QuoteLine(character.raw, set) + named +
              " has no code page byte; write \\xHH for a byte of its own";
     }

@@ -70,14 +70,26 @@ TEST(CustdatFormatTest, ParsesLines) {
 
 TEST(CustdatFormatTest, ProblemsSayWhatIsWrong) {
   struct Case {
-    const char* line;
+    std::string line;
     std::string problem;
   };
   const Case kCases[] = {
       {"1 ABCDEFGHIJK", "the name has 11 characters; at most 10 fit"},
       {"1 S\xC3\xB8ren",
        "\xC3\xB8 (U+00F8) has no code page byte; write \\xHH for a byte of its own"},
-      {"1 A\x1B[2J", "\\x1B (U+001B) has no code page byte; write \\xHH for a byte of its own"},
+      // A control character is in the code page, written as \xHH or as its
+      // glyph (ESC's is U+2190, TAB's U+25CB, DEL's U+2302); byte 0's glyph
+      // is a blank, which reads as the space, so it has \x00 alone. A C1
+      // control is no byte of the code page at all.
+      {"1 A\x1B[2J",
+       "\\x1B (U+001B) is a control character; write it as \\x1B or as its glyph \xE2\x86\x90"},
+      {"1 A\tB",
+       "\\x09 (U+0009) is a control character; write it as \\x09 or as its glyph \xE2\x97\x8B"},
+      {"1 A\x7F",
+       "\\x7F (U+007F) is a control character; write it as \\x7F or as its glyph \xE2\x8C\x82"},
+      {std::string("1 A\0B", 5), "\\x00 (U+0000) is a control character; write it as \\x00"},
+      {"1 A\xC2\x85",
+       "\\xC2\\x85 (U+0085) has no code page byte; write \\xHH for a byte of its own"},
       {"1 caf\xE9", "the name is not UTF-8 text; write \\xHH for a byte of its own"},
   };
   for (const Case& c : kCases) {

@@ -25,12 +25,12 @@ int ReportFailure(std::string_view message) {
   return 1;
 }
 
-std::string Quoted(std::string_view name) {
+std::string Quoted(std::string_view name, std::size_t most) {
   // The set's converters may set errno; a message names the name and the
   // error in one expression, in either order.
   int error = errno;
   static const NameSet set = NameSet::OfLocale(false);
-  std::string quoted = "'" + QuoteLine(name, set) + "'";
+  std::string quoted = "'" + QuoteLine(name, set, most) + "'";
   errno = error;
   return quoted;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "program_info.h"
 #include "write_all.h"  // WriteAll, for whole writes
 
 /// Whole reads and writes on a file descriptor for the custdat command,
@@ -17,8 +19,9 @@ int ReportFailure(std::string_view message);
 
 /// A name (a file's, an argument) as a message quotes it: in single quotes,
 /// with the escapes of show in the locale's set, so that no byte of it can
-/// act on the terminal that shows the message. errno stays as it was.
-std::string Quoted(std::string_view name);
+/// act on the terminal that shows the message; longer than `most` bytes, it
+/// ends after the characters that fit, with "...". errno stays as it was.
+std::string Quoted(std::string_view name, std::size_t most = std::string_view::npos);
 
 /// Text for a descriptor, written in large pieces; the first failure is
 /// kept and nothing more is written after it.

@@ -9,10 +9,6 @@
 
 namespace {
 
-// A refused line is quoted up to about a screen line: a line of a megabyte
-// makes a message of a few lines, not of megabytes.
-constexpr std::size_t kMostQuoted = 72;
-
 // The records of a list, one line each. Empty lines and lines whose first
 // character is # are skipped; a line may end in CR LF.
 std::optional<std::string> RecordsFromList(std::string_view list, const NameSet& set,

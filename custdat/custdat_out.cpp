@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -60,12 +61,6 @@ LinkEnd FollowLinks(std::string path) {
   }
   end.path = path;
   return end;
-}
-
-// A file with no write permission at all is read-only, and refused as such
-// even for root, whom the kernel would let write it.
-bool MayWrite(const std::string& path, const struct stat& info) {
-  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(path.c_str(), W_OK) == 0;
 }
 
 std::optional<std::string> WriteThrough(const std::string& out, std::string_view bytes,
@@ -125,6 +120,24 @@ std::optional<std::string> Replace(const std::string& out, const std::string& ta
 
 }  // namespace
 
+std::optional<std::string> WriteRefusal(mode_t mode, int access_error) {
+  // A file with no write permission at all is read-only, and refused as
+  // such even for root, whom the kernel would let write it: the replacing
+  // rename asks nothing of the file itself, so its mode is all that keeps
+  // a protected file from being replaced by mistake.
+  if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode & 07777));
+    return std::string("the file is read-only (mode ") + octal + ")";
+  }
+  if (access_error == 0) return std::nullopt;
+  // Denied though some may write it: this user is not among them.
+  if (access_error == EACCES) {
+    return std::string(std::strerror(EACCES)) + " (this user may not write it)";
+  }
+  return std::string(std::strerror(access_error));  // a read-only file system, say
+}
+
 std::optional<std::string> WriteOut(const std::string& out, std::string_view bytes) {
   struct stat info {};
   bool exists = stat(out.c_str(), &info) == 0;
@@ -134,9 +147,11 @@ std::optional<std::string> WriteOut(const std::string& out, std::string_view byt
   if (end.error != 0) return Reason(Quoted(out), end.error);
   if (exists && (!S_ISREG(info.st_mode) || end.descriptor)) return WriteThrough(out, bytes, info);
   if (end.descriptor) return Reason(Quoted(out), ENOENT);
-  if (exists && !MayWrite(end.path, info)) {
-    return Reason("cannot write " + Quoted(out), EACCES) +
-           " (the file is read-only); nothing written";
+  if (exists) {
+    int may_write = access(end.path.c_str(), W_OK) == 0 ? 0 : errno;
+    if (auto refusal = WriteRefusal(info.st_mode, may_write)) {
+      return "cannot write " + Quoted(out) + ": " + *refusal + "; nothing written";
+    }
   }
   return Replace(out, end.path, exists ? &info : nullptr, bytes);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,3 +18,10 @@
 ///   replaced.
 /// Answers why the bytes were not written, in words, or nothing.
 std::optional<std::string> WriteOut(const std::string& out, std::string_view bytes);
+
+/// Why a regular file of this mode is not to be replaced, in words, given
+/// what access(W_OK) answered for it (0, or its errno); or nothing. A file
+/// with no write permission for anyone is read-only and refused, root
+/// included; otherwise the answer is the system's (this user may not write
+/// it, or the file system is read-only).
+std::optional<std::string> WriteRefusal(mode_t mode, int access_error);

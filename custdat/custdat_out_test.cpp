@@ -1,11 +1,13 @@
 // What custdat make does to what OUT names, and what it keeps when it fails.
+#include "custdat_out.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,8 @@
 
 #include "custdat_run.h"
 #include "customer_record_bytes.h"
+#include "emulation.h"
+#include "program_exec.h"
 #include "scoped_temp_dir.h"
 
 namespace {
@@ -170,6 +174,7 @@ TEST(CustdatOutTest, AFailedMakeKeepsTheOldFile) {
     CustdatRun run;
     mode_t mode;
     std::string message;
+    bool unprivileged = false;  // run as nobody, the file being root's
   };
   const Case kCases[] = {
       {"standard input is a directory", make().InputFrom(inputs.path()), 0644,
@@ -179,24 +184,65 @@ TEST(CustdatOutTest, AFailedMakeKeepsTheOldFile) {
       {"a file size limit", make().InputFrom(list).FileSizeLimit(5), 0644,
        "cannot write 'OUT': File too large"},
       {"a read-only file", make().InputFrom(list), 0444,
-       "cannot write 'OUT': Permission denied (the file is read-only); nothing written"},
+       "cannot write 'OUT': the file is read-only (mode 0444); nothing written"},
+      {"a read-only file, refused by the kernel", make().InputFrom(list), 0440,
+       "cannot write 'OUT': the file is read-only (mode 0440); nothing written", true},
+      {"another's file", make().InputFrom(list), 0644,
+       "cannot write 'OUT': Permission denied (this user may not write it); nothing written", true},
   };
+  bool may_drop_privilege =
+      geteuid() == 0 && OthersMaySearch(std::filesystem::temp_directory_path());
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.title);
+    if (c.unprivileged && !may_drop_privilege) continue;  // the file would be the user's own
     ScopedTempDir dir;
     auto out = dir.Write("OUT", kOld);
     ASSERT_EQ(chmod(out.c_str(), c.mode), 0);
     CustdatRun run = c.run;
+    if (c.unprivileged) {
+      ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);  // nobody's to enter, not to write
+      run.AsUser(65534, 65534, dir.path());
+    }
     CustdatResult made = RunCustdat(run.In(dir.path()));
     EXPECT_EQ(made.status, 1);
     EXPECT_EQ(made.err, "custdat: " + c.message + "\n");
     EXPECT_EQ(Slurp(out), kOld);
     EXPECT_EQ(Lstat(out).st_mode & 07777, c.mode);
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"OUT"});
+    std::vector<std::string> left{"OUT"};
+    if (c.unprivileged) left.push_back("custdat");  // the copy that ran
+    EXPECT_EQ(Entries(dir.path()), left);
+  }
+}
+
+// Why a file is refused, from its mode and what access() answered: a file
+// no one may write is read-only, for root too (who is answered 0); one that
+// some may write names the system's reason, a read-only file system
+// included, which a test cannot make without mounting one.
+TEST(CustdatOutTest, ARefusalSaysWhyTheFileMayNotBeWritten) {
+  struct Case {
+    mode_t mode;
+    int access_error;
+    std::optional<std::string> refusal;
+  };
+  const Case kCases[] = {
+      {S_IFREG | 0644, 0, std::nullopt},
+      {S_IFREG | 0200, 0, std::nullopt},
+      {S_IFREG | 0002, EACCES, "Permission denied (this user may not write it)"},
+      {S_IFREG | 0444, 0, "the file is read-only (mode 0444)"},
+      {S_IFREG | 0444, EACCES, "the file is read-only (mode 0444)"},
+      {S_IFREG | 04555, EROFS, "the file is read-only (mode 4555)"},
+      {S_IFREG | 0644, EROFS, "Read-only file system"},
+      {S_IFREG | 0664, EACCES, "Permission denied (this user may not write it)"},
+      {S_IFREG | 0755, ETXTBSY, "Text file busy"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode << " " << std::strerror(c.access_error));
+    EXPECT_EQ(WriteRefusal(c.mode, c.access_error), c.refusal);
   }
 }
 
 TEST(CustdatOutTest, NoMemoryForTheListKeepsTheOldFile) {
+  SKIP_WHERE(kUnderEmulation, kAddressSpaceLimitUnderEmulation);
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "a sanitizer build cannot start under an address-space limit";
 #endif
@@ -256,52 +302,85 @@ std::string LongList() {
 // What custdat make OUT of a long list did when a signal reached it while
 // it wrote its new file.
 struct SignalledMake {
-  bool caught_in_the_write = false;
+  std::string not_traced;  // why custdat could not be traced, when it could not
+  bool held_in_the_write = false;
   int status = 0;  // as waitpid tells it
   std::string out;
   std::vector<std::string> entries;  // of OUT's folder
 };
 
-// Runs custdat make in a folder of its own with an old OUT and stops it the
-// moment its new file appears (inotify tells it), so that the signal sent
-// then lands while that file exists; when the write was over first, once
-// more. The caller of custdat may ignore one signal, as nohup does. A core
-// dump, which QUIT would make, is off: the folder holds only what custdat
-// leaves.
+// Whether the traced child is at the entry of the system call `number`;
+// any other stop's signal is handed on in `deliver`. A kernel that tells a
+// tracer no system call (before Linux 5.3) sets `untold`.
+bool AtSystemCallEntry(pid_t pid, int status, long number, int& deliver, bool& untold) {
+  if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+    deliver = WSTOPSIG(status);
+    return false;
+  }
+  __ptrace_syscall_info info{};
+  if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) {
+    untold = true;
+    return false;
+  }
+  return info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == static_cast<__uint64_t>(number);
+}
+
+// Runs custdat make in a folder of its own with an old OUT, traced, and
+// holds it at the entry of its fsync of the new file: the whole file is
+// written under its temporary name, and the rename is still to come. The
+// signal is sent there, custdat is let go, and it takes the signal as the
+// fsync returns, before the rename: the same moment every run, by no
+// timing. The caller of custdat may ignore one signal, as nohup does. A
+// core dump, which QUIT would make, is off: the folder holds only what
+// custdat leaves.
 SignalledMake SignalInTheWrite(const std::filesystem::path& list, int sig, int ignored = 0) {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    ScopedTempDir dir;
-    auto out = dir.Write("OUT", kOld);
-    int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, dir.path().c_str(), IN_CREATE) < 0) break;
-    pid_t pid = fork();
-    if (pid == 0) {
-      rlimit no_core{0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
-      if (ignored != 0) signal(ignored, SIG_IGN);
-      int in = open(list.c_str(), O_RDONLY);
-      if (in < 0 || dup2(in, 0) < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
-      execl(CUSTDAT_PATH, CUSTDAT_PATH, "make", "OUT", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    alignas(inotify_event) char events[4096];
-    pollfd ready{watch, POLLIN, 0};
-    bool created = poll(&ready, 1, 10000) == 1 && read(watch, events, sizeof events) > 0;
-    close(watch);
-    if (pid < 0) break;
-    kill(pid, SIGSTOP);
-    bool in_the_write = created && Entries(dir.path()).size() == 2;
-    kill(pid, sig);
-    kill(pid, SIGCONT);
-    SignalledMake made;
-    if (waitpid(pid, &made.status, 0) != pid) break;
-    if (!in_the_write) continue;
-    made.caught_in_the_write = true;
-    made.out = Slurp(out);
-    made.entries = Entries(dir.path());
+  SignalledMake made;
+  ScopedTempDir dir;
+  auto out = dir.Write("OUT", kOld);
+  pid_t pid = fork();
+  if (pid == 0) {
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    if (ignored != 0) signal(ignored, SIG_IGN);
+    int in = open(list.c_str(), O_RDONLY);
+    if (in < 0 || dup2(in, 0) < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+    ExecProgramWith(CUSTDAT_PATH, CUSTDAT_PATH, "make", "OUT", nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return made;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 126) {
+    made.not_traced = "this system lets no process be traced";
     return made;
   }
-  return {};
+  if (!WIFSTOPPED(status)) return made;  // the exec's stop never came
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int deliver = 0;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
+    deliver = 0;
+    if (waitpid(pid, &status, 0) != pid) return made;
+    if (!WIFSTOPPED(status)) {  // ended without the fsync
+      made.status = status;
+      return made;
+    }
+    bool untold = false;
+    if (AtSystemCallEntry(pid, status, SYS_fsync, deliver, untold)) break;
+    if (untold) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      made.not_traced = "this kernel tells a tracer no system call";
+      return made;
+    }
+  }
+  made.held_in_the_write = Entries(dir.path()).size() == 2;  // OUT and the new file
+  kill(pid, sig);  // pending until custdat returns from the fsync
+  ptrace(PTRACE_DETACH, pid, nullptr, 0);
+  if (waitpid(pid, &made.status, 0) != pid) made.held_in_the_write = false;
+  made.out = Slurp(out);
+  made.entries = Entries(dir.path());
+  return made;
 }
 
 // An INT, TERM, HUP, QUIT or any other ending signal while the new file is
@@ -313,7 +392,9 @@ TEST(CustdatOutTest, ASignalDuringTheWriteLeavesNoTemporaryFile) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGVTALRM}) {
     SCOPED_TRACE(strsignal(sig));
     SignalledMake made = SignalInTheWrite(list, sig);
-    ASSERT_TRUE(made.caught_in_the_write) << "custdat was never stopped while it wrote";
+    if (!made.not_traced.empty()) GTEST_SKIP() << made.not_traced;
+    ASSERT_TRUE(made.held_in_the_write)
+        << "custdat was never held between its new file and the rename";
     ASSERT_TRUE(WIFSIGNALED(made.status)) << std::hex << made.status;
     EXPECT_EQ(WTERMSIG(made.status), sig);
     EXPECT_EQ(made.out, kOld);
@@ -331,7 +412,9 @@ TEST(CustdatOutTest, AnIgnoredHangupLetsTheWriteComplete) {
     records += CustomerRecordBytes("NAME", static_cast<std::int16_t>(i % 60000 - 30000));
   }
   SignalledMake made = SignalInTheWrite(list, SIGHUP, SIGHUP);
-  ASSERT_TRUE(made.caught_in_the_write) << "custdat was never stopped while it wrote";
+  if (!made.not_traced.empty()) GTEST_SKIP() << made.not_traced;
+  ASSERT_TRUE(made.held_in_the_write)
+      << "custdat was never held between its new file and the rename";
   ASSERT_TRUE(WIFEXITED(made.status)) << std::hex << made.status;
   EXPECT_EQ(WEXITSTATUS(made.status), 0);
   EXPECT_TRUE(made.out == records) << "OUT is not the new file";
@@ -358,10 +441,9 @@ TEST(CustdatOutTest, ShowIntoAClosedPipeEndsBySigpipe) {
       signal(SIGPIPE, SIG_IGN);
       if (dup2(ends[1], 1) < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
       if (std::string(form) == "show") {
-        execl(CUSTDAT_PATH, CUSTDAT_PATH, "show", "CUST.DAT", static_cast<char*>(nullptr));
+        ExecProgramWith(CUSTDAT_PATH, CUSTDAT_PATH, "show", "CUST.DAT", nullptr);
       } else {
-        execl(CUSTDAT_PATH, CUSTDAT_PATH, "show", "--list", "CUST.DAT",
-              static_cast<char*>(nullptr));
+        ExecProgramWith(CUSTDAT_PATH, CUSTDAT_PATH, "show", "--list", "CUST.DAT", nullptr);
       }
       _exit(127);
     }

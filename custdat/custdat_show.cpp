@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -6,10 +5,11 @@
 
 #include "custdat_commands.h"
 #include "custdat_io.h"
+#include "data_file.h"
 #include "read_on.h"
 
 int ShowCommand(const std::string& path, NameForm form, bool as_list) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenDataFile(path.c_str(), false);
   if (fd < 0) return ReportFailure(Quoted(path) + ": " + std::strerror(errno));
   OutputStream output(STDOUT_FILENO);
   NameSet set = NameSet::OfLocale(isatty(STDOUT_FILENO) == 1);

@@ -6,6 +6,7 @@
 
 #include "custdat_run.h"
 #include "customer_record_bytes.h"
+#include "emulation.h"
 #include "program_version.h"
 #include "scoped_temp_dir.h"
 
@@ -55,8 +56,8 @@ TEST(CustdatCommandTest, ABadLineIsQuotedWithoutItsControlBytes) {
   CustdatResult made = Make(out, "1 OK\n# note\n3 \x1B]0;owned\x07\x1B[2J\x9B\n");
   EXPECT_EQ(made.status, 1);
   EXPECT_EQ(made.err,
-            "custdat: line 3: \\x1B (U+001B) has no code page byte; write \\xHH for a byte of its "
-            "own: 3 \\x1B]0;owned\\x07\\x1B[2J\\x9B\n");
+            "custdat: line 3: \\x1B (U+001B) is a control character; write it as \\x1B or as its "
+            "glyph \xE2\x86\x90: 3 \\x1B]0;owned\\x07\\x1B[2J\\x9B\n");
   EXPECT_EQ(Slurp(out), "keep me");
 }
 
@@ -65,6 +66,7 @@ TEST(CustdatCommandTest, ABadLineIsQuotedWithoutItsControlBytes) {
 // in every set; and a long line is quoted up to about a screen line, never
 // cutting an escape.
 TEST(CustdatCommandTest, ARefusedLineIsQuotedWithShowsEscapesInEveryLocale) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   struct Case {
     const char* locale;
     std::string line;
@@ -85,7 +87,12 @@ TEST(CustdatCommandTest, ARefusedLineIsQuotedWithShowsEscapesInEveryLocale) {
       {"C.UTF-8", kLong + std::string(1 << 20, 'A'),
        "the name has 1048645 characters; at most 10 fit: " + kLong + "A..."},
       {"C.UTF-8", kLong + "\x1B" + std::string(1 << 20, 'A'),
-       "\\x1B (U+001B) has no code page byte; write \\xHH for a byte of its own: " + kLong + "..."},
+       "\\x1B (U+001B) is a control character; write it as \\x1B or as its glyph "
+       "\xE2\x86\x90: " +
+           kLong + "..."},
+      {"xx_XX.ISO-8859-1", "7 A\tB",  // the set has no character for the tab's glyph
+       "\\x09 is a control character; write it as \\x09: 7 A\\x09B"},
+      {"C", "7 A\x1B", "\\x1B is a control character; write it as \\x1B: 7 A\\x1B"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.message.substr(0, 40));
@@ -104,6 +111,7 @@ TEST(CustdatCommandTest, ARefusedLineIsQuotedWithShowsEscapesInEveryLocale) {
 // with show's escapes in the locale's set: no byte of it is a control, nor
 // in an 8-bit set a byte 128 to 159.
 TEST(CustdatCommandTest, NamesInMessagesAreQuotedInEveryLocale) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   ScopedTempDir dir;
   const std::string base = dir.path().string() + "/";
   dir.Write("partial\a",
@@ -153,7 +161,7 @@ TEST(CustdatCommandTest, NamesInMessagesAreQuotedInEveryLocale) {
       {"C.UTF-8",
        {"make", read_only.string()},
        "cannot write '" + base +
-           "read-only\\x1B[31m': Permission denied (the file is read-only); nothing written"},
+           "read-only\\x1B[31m': the file is read-only (mode 0444); nothing written"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.message);
@@ -291,9 +299,18 @@ TEST(CustdatCommandTest, UsageErrorsSayWhatWasWrong) {
       {{"make", "--list", "A"}, "make has no option '--list'"},
       {{"show", "--allow-empty", "A"}, "show has no option '--allow-empty'"},
       {{"show", "-x\x1B[2J", "A"}, "show has no option '-x\\x1B[2J'"},
+      // A long argument is quoted up to 72 bytes, then "...", never cutting
+      // an escape.
+      {{"--" + std::string(70, 'x')}, "unknown option '--" + std::string(70, 'x') + "'"},
+      {{"--" + std::string(120000, 'x')}, "unknown option '--" + std::string(70, 'x') + "...'"},
+      {{std::string(100, 'c')}, "unknown command '" + std::string(72, 'c') + "...'"},
+      {{"show", "-" + std::string(70, 'a') + "\x1B"},
+       "show has no option '-" + std::string(70, 'a') + "...'"},
+      {{"make", "A", std::string(68, 'b') + "\x1B" + "bb"},
+       "extra operand '" + std::string(68, 'b') + "\\x1B...'"},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.message.substr(0, 80));
     CustdatResult run = RunCustdat(CustdatRun(c.args));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
@@ -360,6 +377,7 @@ TEST(CustdatCommandTest, HelpAndTheEndOfOptions) {
 // where the set has one. What show --list prints reads back through make,
 // in the same locale, to the same records.
 TEST(CustdatCommandTest, ShowAndMakeSpeakTheLocalesSet) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   std::string every_byte;
   for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
   std::string records;
@@ -414,6 +432,7 @@ TEST(CustdatCommandTest, ShowAndMakeSpeakTheLocalesSet) {
 
 // Names in an 8-bit set are read as that set's characters.
 TEST(CustdatCommandTest, MakeReadsNamesInTheLocalesSet) {
+  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   ScopedTempDir dir;
   auto out = dir.path() / "CUST.DAT";
   CustdatResult made = RunCustdat(

@@ -9,11 +9,10 @@
 namespace {
 
 // The byte that stands for one code point of a name in UTF-8, or
-// kNoCodePageByte. Beyond
-// the typed characters of the code page this takes the glyph of every byte
-// 1 to 31 (the smileys, arrows and so on, and the tab's ○), so that what
-// show prints, and any glyph the code page has, reads back as its byte.
-// Byte 0's glyph is a blank, which stays the space.
+// kNoCodePageByte. Beyond the typed characters of the code page this takes
+// the glyph of every byte 1 to 31 (the smileys, arrows and so on, and the
+// tab's ○), so that what show prints, and any glyph the code page has,
+// reads back as its byte. Byte 0's glyph is a blank, which stays the space.
 int NameByteFor(char32_t code_point) {
   int byte = ByteForCodePoint(code_point);
   for (unsigned char b = 1; byte == kNoCodePageByte && b < 32; ++b) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_tree.h"
 #include "tree_shape.h"
 
 namespace {
@@ -19,35 +20,8 @@ CustomerRecord Account(int account) {
   return record;
 }
 
-struct PlainNode {
-  int account;
-  std::unique_ptr<PlainNode> left, right;
-};
-
-// The plain descent from the root, as a loop so that chains fit.
-void PlainInsert(std::unique_ptr<PlainNode>& root, int account) {
-  std::unique_ptr<PlainNode>* link = &root;
-  while (*link && (*link)->account != account) {
-    link = account < (*link)->account ? &(*link)->left : &(*link)->right;
-  }
-  if (!*link) link->reset(new PlainNode{account, nullptr, nullptr});
-}
-
-// Unique pointers would free a long chain recursively; unlink it first.
-void FreeIteratively(std::unique_ptr<PlainNode> root) {
-  std::vector<std::unique_ptr<PlainNode>> todo;
-  todo.push_back(std::move(root));
-  while (!todo.empty()) {
-    std::unique_ptr<PlainNode> node = std::move(todo.back());
-    todo.pop_back();
-    if (!node) continue;
-    todo.push_back(std::move(node->left));
-    todo.push_back(std::move(node->right));
-  }
-}
-
-std::string Shape(const PlainNode* root) {
-  return TreeShape(root, [](const PlainNode& node) { return std::to_string(node.account); });
+std::string Shape(const PlainTree<int>& plain) {
+  return plain.Shape([](const auto& node) { return std::to_string(node.key); });
 }
 
 std::string Shape(const AccountTree& tree) {
@@ -123,22 +97,21 @@ TEST(AccountTreeTest, BuildsTheTreeOfThePlainDescentForAnyOrder) {
   for (const auto& [name, order] : kOrders) {
     SCOPED_TRACE(name);
     AccountTree tree;
-    std::unique_ptr<PlainNode> plain;
+    PlainTree<int> plain;
     for (std::size_t i = 0; i < order->size(); ++i) {
-      PlainInsert(plain, (*order)[i]);
+      plain.Insert((*order)[i]);
       if (tree.Holds(static_cast<std::int16_t>((*order)[i]))) continue;
       ASSERT_TRUE(tree.InsertAccount(Account((*order)[i]), static_cast<std::int64_t>(i)).ok());
     }
     auto walk = Walk(tree);
     EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end()));
-    EXPECT_EQ(Shape(tree), Shape(plain.get()));
+    EXPECT_EQ(Shape(tree), Shape(plain));
     // The walk of the links meets the nodes in the order they lie in, so
     // the tree's own walk can read them front to back.
     const AccountNode* expected = tree.nodes();
     bool in_place = true;
     tree.WalkInOrder([&](const AccountNode& node) { in_place = in_place && &node == expected++; });
     EXPECT_TRUE(in_place);
-    FreeIteratively(std::move(plain));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "close_file.h"
+#include "data_file.h"
 #include "file_times.h"
 #include "file_wait.h"
 #include "read_on.h"
@@ -21,7 +22,13 @@ namespace {
 // findings (after "custindex: CUST.DAT: "); the other short read is a
 // partial record, said as such.
 constexpr char kReadOnly[] = "opened for reading and writing, and the file is read-only";
+constexpr char kNotThisUsers[] = "opened for reading and writing, and this user may not write it";
 constexpr char kNoRecord[] = "holds no record";
+
+// A file with no write permission for anyone is read-only.
+bool ReadOnly(const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
 
 }  // namespace
 
@@ -30,13 +37,16 @@ CustomerFile::~CustomerFile() {
 }
 
 Status CustomerFile::Open(const char* path) {
-  int fd = RetryInterrupted([path] { return open(path, O_RDWR | O_CLOEXEC | O_NOCTTY); });
+  int fd = RetryInterrupted([path] { return OpenDataFile(path, true); }, FileWait::kMayNotEnd);
   if (fd < 0) {
     int error = errno;
-    // Refused for writing, though it may be read: the file is read-only to
-    // us, and the line that explains the failure says so.
-    if (error == EACCES && faccessat(AT_FDCWD, path, R_OK, AT_EACCESS) == 0) {
-      return Status::OfFinding(status_code::kAccessDenied, kReadOnly);
+    // Refused for writing, though it may be read: the line that explains
+    // the failure says why, the file being read-only (no one may write it)
+    // or one that some may write, but not this user.
+    struct stat info {};
+    if (error == EACCES && MayReadFile(path) && stat(path, &info) == 0) {
+      return Status::OfFinding(status_code::kAccessDenied,
+                               ReadOnly(info) ? kReadOnly : kNotThisUsers);
     }
     return Status::OfFailedCall(error);
   }
@@ -44,7 +54,7 @@ Status CustomerFile::Open(const char* path) {
   // such even for root, whom the kernel would let write it: with the code
   // the kernel gives everyone else.
   struct stat info {};
-  if (fstat(fd, &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  if (fstat(fd, &info) == 0 && ReadOnly(info)) {
     close(fd);
     return Status::OfFinding(status_code::kAccessDenied, kReadOnly);
   }
@@ -123,8 +133,10 @@ std::size_t CustomerFile::FromKept(std::int64_t at, unsigned char* out, std::siz
     }
     // A block kept short at the file's end is read again: the file may have
     // grown. One kept short by a failed read fails again when read past.
-    ReadOnResult read =
-        ReadOn(fd_, kept_[number].get(), kBlock, static_cast<std::int64_t>(number * kBlock));
+    // The block's offset in 64 bits: on a 32-bit system a size_t product
+    // would wrap past 4 GiB.
+    ReadOnResult read = ReadOn(fd_, kept_[number].get(), kBlock,
+                               static_cast<std::int64_t>(number) * std::int64_t{kBlock});
     kept_size_[number] = read.got;
     if (offset >= kept_size_[number]) {
       status = read.error != 0 ? Status::OfFailedCall(read.error)

@@ -29,8 +29,9 @@ class CustomerFile {
   ~CustomerFile();
 
   /// Opens for reading and writing (nothing is ever written); the position
-  /// becomes 0. A file that may not be written fails with code 5, found
-  /// read-only when it may be read.
+  /// becomes 0. A file that may not be written fails with code 5; when it
+  /// may be read, found read-only where no one may write it, and not this
+  /// user's to write where others may.
   Status Open(const char* path);
   /// Reads the record at the position and moves past it; 100 when fewer
   /// than 13 bytes remain, found to hold no record when the file is empty.

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,49 @@ TEST(CustomerFileTest, RecordsAcrossBlocksAndJumps) {
   }
 }
 
+// Records far into a file are read from their own place: past the 2 GiB
+// that a 32-bit offset reaches, and past the 4 GiB where one would wrap
+// round to the file's start. The file is sparse: the records lie at its
+// end, with zeros before them.
+TEST(CustomerFileTest, RecordsPastTwoAndFourGigabytesAreReadFromTheirPlace) {
+  constexpr std::int64_t kRecordSize = 13;
+  struct Placed {
+    const char* name;
+    std::int64_t number;
+    int account;
+  };
+  const Placed kPlaced[] = {
+      {"PASTTWO", (std::int64_t{1} << 31) / kRecordSize + 1, 2},
+      {"PASTFOUR", (std::int64_t{1} << 32) / kRecordSize + 1, 4},
+      {"LAST", (std::int64_t{1} << 32) / kRecordSize + 2, -1},
+  };
+  ScopedTempDir dir;
+  std::filesystem::path path = dir.path() / "CUST.DAT";
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0) << std::strerror(errno);
+  for (const Placed& p : kPlaced) {
+    std::string bytes = CustomerRecordBytes(p.name, p.account);
+    ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), p.number * kRecordSize), 13)
+        << std::strerror(errno);
+  }
+  close(fd);
+  CustomerFile file;
+  ASSERT_EQ(file.Open(path.c_str()).code(), 0);
+  CustomerRecord record;
+  // The last first, as a listing jumps about the file.
+  for (auto p = std::rbegin(kPlaced); p != std::rend(kPlaced); ++p) {
+    SCOPED_TRACE(p->name);
+    ASSERT_EQ(ReadAt(file, p->number, record).code(), 0);
+    EXPECT_EQ(record.name.view(), p->name);
+    EXPECT_EQ(record.account, p->account);
+  }
+  // The record before the one past 4 GiB is of the zeros.
+  ASSERT_EQ(ReadAt(file, kPlaced[1].number - 1, record).code(), 0);
+  EXPECT_EQ(record.name.view(), "");
+  EXPECT_EQ(record.account, 0);
+  EXPECT_EQ(file.Close().code(), 0);
+}
+
 TEST(CustomerFileTest, FilesLargerThanTheBlocksKept) {
   // 17 MiB: past the blocks kept, records are read through one block.
   const int kRecords = 17 * 1024 * 1024 / 13;
@@ -171,9 +216,13 @@ TEST(CustomerFileTest, LooksAtAPendingBreakBeforeEveryRead) {
   FileFixture f(bytes);
   ASSERT_EQ(f.file.Open(f.path.c_str()).code(), 0);
 
-  std::vector<int> order(static_cast<std::size_t>(kRecords));
-  for (int i = 0; i < kRecords; ++i) order[static_cast<std::size_t>(i)] = i;
-  order.insert(order.end(), {5, 5041, 1300000, 1300001, kRecords - 1, 1290555, 70000});
+  // Every record in turn, then the jumps. Appended one by one: g++ 11 warns
+  // falsely (stringop-overflow, "writing 28 bytes into a region of size 0")
+  // inside std::vector::insert of a list at the end of a vector this large.
+  std::vector<int> order;
+  order.reserve(static_cast<std::size_t>(kRecords) + 7);
+  for (int i = 0; i < kRecords; ++i) order.push_back(i);
+  for (int jump : {5, 5041, 1300000, 1300001, kRecords - 1, 1290555, 70000}) order.push_back(jump);
   int acted = 0;
   long reads_after_acting = 0;
   const long first = ReadCallsSoFar();

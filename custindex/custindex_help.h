@@ -20,4 +20,6 @@ inline constexpr std::string_view kCustindexHelpEnd =
     "output: 2 file not found, 3 path not found, 4 no file handle, 5 access denied\n"
     "(a read-only file too), 100 an empty file or a partial record, 162 device\n"
     "failure, 202 no stack, 203 no memory, or another Linux error number.\n"
-    "The manual: man custindex (not installed: man -l build/man/custindex.1)\n";
+    // The build's hint for its own manual page, empty for the installed
+    // program (cmake/console_program.cmake).
+    "The manual: man custindex" CONSOLE_MANUAL_NOTE "\n";

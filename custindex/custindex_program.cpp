@@ -4,6 +4,7 @@
 #include "custindex_locations.h"
 #include "failure.h"
 #include "line_batch.h"
+#include "program_main.h"
 #include "run_again.h"
 
 namespace {
@@ -27,13 +28,6 @@ std::uint64_t g_accounts_in_tree = 0;
 constexpr FailureSubject kFailureSubject{"custindex", kCustomerFile, "account", "accounts",
                                          &g_accounts_in_tree};
 
-// Notes the tree's size after an insert, before the insert's status is
-// looked at.
-Status NoteSize(const AccountTree& root, Status status) {
-  g_accounts_in_tree = root.size();
-  return status;
-}
-
 void Index(AccountTree& root, const CustomerRecord& record, std::int64_t recordNumber,
            const FailurePlace& where) {
   if (root.Holds(record.account)) {
@@ -41,7 +35,7 @@ void Index(AccountTree& root, const CustomerRecord& record, std::int64_t recordN
     WriteLineEnd();
     return;
   }
-  CheckIo(NoteSize(root, root.InsertAccount(record, recordNumber)), where);
+  CheckIo(NoteSize(g_accounts_in_tree, root, root.InsertAccount(record, recordNumber)), where);
 }
 
 }  // namespace

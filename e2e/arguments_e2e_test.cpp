@@ -117,6 +117,15 @@ TEST(ArgumentsE2E, AnUnknownOptionIsAUsageErrorBeforeTheTerminal) {
         {{"--help", "--bogus"}, "--bogus"},
         {{"ignored", "-v", "--"}, "-v"},
         {{"-\x1b[2J\\\xc3\xa9"}, "-\\x1B[2J\\\\\\xC3\\xA9"},
+        // A long option is quoted up to 72 bytes, then "...", never
+        // cutting an escape.
+        {{"--" + std::string(70, 'x')}, "--" + std::string(70, 'x')},
+        {{"--" + std::string(71, 'x')}, "--" + std::string(70, 'x') + "..."},
+        {{"--" + std::string(120000, 'x')}, "--" + std::string(70, 'x') + "..."},
+        {{"-" + std::string(70, 'a') + "\x1b" + std::string(9, 'b')},
+         "-" + std::string(70, 'a') + "..."},
+        {{"-" + std::string(67, 'a') + "\x1b" + std::string(9, 'b')},
+         "-" + std::string(67, 'a') + "\\x1B..."},
     };
     for (const Case& c : kCases) {
       SCOPED_TRACE(name + " " + c.named);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cp437_reference.h"
+#include "emulation.h"
 #include "program_run.h"
 #include "utf8.h"
 
@@ -48,6 +49,14 @@ const LocaleCase kLocales[] = {
 
 // Typed at only: a set with characters at 128 to 159.
 const LocaleCase kKoi8rNamedOnly{"KOI8-R named only", Set::kKoi8r, false, "xx_XX.KOI8-R"};
+
+// Whether the locale's set is one that only the C library's converters
+// and locales make, which the emulated one lacks: the case is then left
+// out under emulation, saying so.
+bool NeedsConverters(const LocaleCase& locale) {
+  return locale.set != Set::kUtf8 && locale.set != Set::kAscii &&
+         LeftOutWhere(kCrossSysroot, locale.name, kNoConvertersInCrossSysroot);
+}
 
 Launch LaunchIn(const LocaleCase& locale, int rows = 25) {
   Launch launch;
@@ -128,6 +137,7 @@ TEST(CharsetE2E, WordListOfEveryByteInEachLocale) {
   });
 
   for (const LocaleCase& locale : kLocales) {
+    if (NeedsConverters(locale)) continue;
     SCOPED_TRACE(locale.name);
     ProgramRun w(WORDFREQ_PATH, "WORDS.DAT", list, LaunchIn(locale, 40));
     ASSERT_TRUE(w.session->WaitForText(kQuestion)) << w.session->Text();
@@ -154,6 +164,7 @@ TEST(CharsetE2E, NamesWithAccentsAndBoxDrawingInEachLocale) {
   for (std::size_t i = 0; i < names.size(); ++i)
     records += CustomerRecordBytes(names[i], static_cast<int>(i));
   for (const LocaleCase& locale : kLocales) {
+    if (NeedsConverters(locale)) continue;
     SCOPED_TRACE(locale.name);
     ProgramRun c(CUSTINDEX_PATH, "CUST.DAT", records, LaunchIn(locale));
     ASSERT_TRUE(c.session->WaitForText(kQuestion)) << c.session->Text();
@@ -196,6 +207,7 @@ TEST(CharsetE2E, TypedKeysInTheLocalesSet) {
        kPrompt + "a"},
   };
   for (const Case& c : kCases) {
+    if (NeedsConverters(c.locale)) continue;
     SCOPED_TRACE(c.name);
     ProgramRun w(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", LaunchIn(c.locale));
     ASSERT_TRUE(w.session->WaitForText(kQuestion)) << w.session->Text();

@@ -332,7 +332,9 @@ TEST(EndingE2E, SignalsFromOutsideGiveTheTerminalBack) {
     ASSERT_TRUE(w.AtQuestion());
     w.session->Signal(sig);
     w.ExpectSignalEndWithTerminalGivenBack(sig);
-    EXPECT_EQ(w.session->Cursor(), std::make_pair(4, kQuestionColumns));
+    // On a fresh line, where the shell's word of the end goes.
+    EXPECT_EQ(w.session->Cursor(), std::make_pair(5, 0));
+    EXPECT_EQ(w.session->Row(4), "Run this program again? (y/n)");
   }
 }
 

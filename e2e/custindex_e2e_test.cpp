@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "program_exec.h"
 #include "program_run.h"
 
 namespace {
@@ -18,8 +19,8 @@ constexpr char kDuplicate[] = "Error, duplicate account number in file";
 std::string CustDat(const std::string& lines) {
   ScopedTempDir dir;
   auto list = dir.Write("list.txt", lines);
-  std::string command = std::string(CUSTDAT_PATH) + " make " + (dir.path() / "CUST.DAT").string() +
-                        " < " + list.string();
+  std::string command = ShellCommandOf(CUSTDAT_PATH) + " make " +
+                        (dir.path() / "CUST.DAT").string() + " < " + list.string();
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return ReadFile(dir.path() / "CUST.DAT");
 }
@@ -86,8 +87,9 @@ TEST(CustindexE2E, NamesAsTheRecordsHoldThem) {
 
 // Each failure in its report and in the line that explains it: an empty
 // file holds no record, where a partial one ends inside it; a file that may
-// be read but not written is read-only, whether the kernel refused it or
-// the program did (for root, whom the kernel would have let write it).
+// be read but that no one may write is read-only, whether the kernel refused
+// it or the program did (for root, whom the kernel would have let write it);
+// a file that others may write but this user may not says so.
 TEST(CustindexE2E, FailuresStopWithTheirCode) {
   std::string one = CustDat("1 ONE\n");
   const std::string kReadOnly =
@@ -118,7 +120,11 @@ TEST(CustindexE2E, FailuresStopWithTheirCode) {
       {"read-only", one, 0444, false, "Runtime error 005 at 2000:0010.\n", kReadOnly},
       {"read-only, refused by the kernel", one, 0444, true, "Runtime error 005 at 2000:0010.\n",
        kReadOnly},
-      {"another's, readable", one, 0644, true, "Runtime error 005 at 2000:0010.\n", kReadOnly},
+      {"another's, readable", one, 0644, true, "Runtime error 005 at 2000:0010.\n",
+       "custindex: CUST.DAT: opened for reading and writing, and this user may not write it\n"},
+      {"another's, readable, the group may write", one, 0664, true,
+       "Runtime error 005 at 2000:0010.\n",
+       "custindex: CUST.DAT: opened for reading and writing, and this user may not write it\n"},
       {"another's, write only", one, 0602, true, "Runtime error 005 at 2000:0010.\n",
        "custindex: CUST.DAT: Permission denied\n"},
   };
@@ -160,7 +166,9 @@ TEST(CustindexE2E, EveryAccountInAscendingOrder) {
     bytes += CustomerRecordBytes("x", account);
   Custindex c(bytes);
   ASSERT_TRUE(c.session->WaitForText(kQuestion, std::chrono::seconds(60))) << c.session->Text();
-  EXPECT_EQ(ThreadsOf(c.session->pid()), 1u);
+  if (ThreadsAreThePrograms()) {
+    EXPECT_EQ(ThreadsOf(c.session->pid()), 1u);
+  }
   EXPECT_EQ(c.session->Row(22), "  65536         32767           x");
   EXPECT_EQ(c.session->scrolled_off(), 65540 - 25);
   c.session->Type("n\r");

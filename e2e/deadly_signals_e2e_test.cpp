@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "emulation.h"
 #include "program_run.h"
 #include "programs_c_library.h"
 
@@ -52,12 +53,21 @@ TEST(DeadlySignalsE2E, EachEndsTheProgramByItselfWithTheTerminalGivenBack) {
       SIGRTMAX,
   };
   for (int sig : signals) {
+    if (sig == ProgramsSigRtMin() &&
+        LeftOutWhere(kUnderEmulation, strsignal(sig), kFirstRealTimeSignalUnderEmulation)) {
+      continue;
+    }
+    bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL ||
+                 sig == SIGTRAP || sig == SIGSYS;
+    if (fault && LeftOutWhere(kUnderEmulation, strsignal(sig), kFaultSentUnderEmulation)) continue;
     SCOPED_TRACE(strsignal(sig));
     ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", WithoutCoreDumps());
     ASSERT_TRUE(run.session->WaitForText(kQuestion)) << run.session->Text();
     run.session->Signal(sig);
     run.ExpectSignalEndWithTerminalGivenBack(sig);
-    EXPECT_EQ(run.session->Cursor(), std::make_pair(4, 30));  // nothing written on the way out
+    // Nothing written on the way out but a line end.
+    EXPECT_EQ(run.session->Cursor(), std::make_pair(5, 0));
+    EXPECT_EQ(run.session->Row(4), "Run this program again? (y/n)");
     EXPECT_EQ(run.Stdout(), "");
   }
 }
@@ -201,6 +211,7 @@ std::pair<std::uintptr_t, std::uintptr_t> StackOf(pid_t pid) {
 // with an address inside its stack: it ends the program by that signal, as
 // kill -SEGV does, and is never taken for the stack running out.
 TEST(DeadlySignalsE2E, ASegvSentWithAnAddressInTheStackIsNoStackFailure) {
+  SKIP_WHERE(kUnderEmulation, kUncaughtSegvUnderEmulation);
   ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", WithoutCoreDumps());
   ASSERT_TRUE(run.session->WaitForText(kQuestion)) << run.session->Text();
   auto [low, high] = StackOf(run.session->pid());
@@ -225,6 +236,7 @@ namespace {
 // program itself, naming no address. That is the stack running out too: the
 // report for 202, never an end by SIGSEGV once the terminal was taken.
 TEST(DeadlySignalsE2E, AStackThatRunsOutWhileTheWindowChangesSizeIsTheStackFailure) {
+  SKIP_WHERE(kUnderEmulation, kStackUnderEmulation);
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "a sanitizer build needs far more stack than these limits";
 #endif
@@ -267,6 +279,57 @@ TEST(DeadlySignalsE2E, AStackThatRunsOutWhileTheWindowChangesSizeIsTheStackFailu
     }
   }
   EXPECT_GT(stack_failures, 0) << "no limit ran out of stack once the terminal was taken";
+}
+
+// Ctrl-C on a terminal that drains slowly or not at all: the program ends
+// at once, the output it had queued is thrown away rather than waited for,
+// and the bytes the terminal reads before the "^C" end on a whole glyph
+// and a whole sequence, with no broken glyph left on the screen.
+TEST(DeadlySignalsE2E, CtrlCOnASlowOrStalledTerminalNeverCutsAGlyph) {
+  const std::string words = WordsOfWideGlyphs();
+  struct Case {
+    const char* name;
+    std::size_t bytes;  // read each 5 ms; 0: nothing until the end
+  };
+  const Case kCases[] = {{"slow", 100}, {"stalled", 0}};
+  // Where the terminal's reading stops inside the queue is a matter of
+  // chance: a few rounds of each.
+  constexpr int kRounds = 5;
+  for (const Case& c : kCases) {
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+      ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", words);
+      PtySession& session = *run.session;
+      ASSERT_TRUE(session.WaitUntil(
+          [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
+      session.Throttle(c.bytes, std::chrono::milliseconds(5));
+      // The program ends up waiting for the terminal in the middle of the
+      // report, its queue full.
+      ASSERT_TRUE(session.WaitUntilBlockedIn(PtySession::kATerminalWait)) << session.Text();
+      const std::size_t read_at_the_break = session.output().size();
+      session.Type("\x03");
+      std::optional<int> status = session.WaitForExit(std::chrono::seconds(2));
+      ASSERT_TRUE(status) << "still running after a Ctrl-C";
+      EXPECT_EQ(ExitCode(*status), 255);
+      std::size_t caret = session.output().rfind("^C\r\n");
+      ASSERT_NE(caret, std::string::npos) << session.Text();
+      ExpectWholeGlyphBefore(session, caret);
+      std::size_t last_escape = session.output().rfind('\x1b', caret);
+      if (last_escape != std::string::npos) {
+        // The last sequence before the echo is whole: ESC [ parameters and
+        // a final byte.
+        std::string_view tail(session.output().data() + last_escape, caret - last_escape);
+        std::size_t final_byte = tail.find_first_not_of("\x1b[0123456789;?");
+        EXPECT_NE(final_byte, std::string_view::npos) << "a sequence cut before ^C";
+      }
+      if (c.bytes != 0) {
+        // What the terminal had queued (over 10 KiB on Linux) is thrown
+        // away: what still arrives is the part the kernel keeps for the
+        // reader (4 KiB) and the screen drawn again.
+        EXPECT_LT(caret - read_at_the_break, std::size_t{8192});
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "emulation.h"
 #include "failing_file.h"
 #include "program_run.h"
 #include "programs_c_library.h"
@@ -44,7 +45,15 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
     const char* name;
     const char* program;
     const char* file;
-    enum { kMissing, kDirectory, kUnreadable, kReadOnly, kNoHandle } kind;
+    enum {
+      kMissing,
+      kLinkIntoMissingFolder,
+      kLinkThroughAFile,
+      kDirectory,
+      kUnreadable,
+      kReadOnly,
+      kNoHandle
+    } kind;
     const char* report;
     const char* explanation;
   };
@@ -53,6 +62,15 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
        "Runtime error 002 at 1000:0010.\n", "wordfreq: WORDS.DAT: No such file or directory\n"},
       {"custindex missing", CUSTINDEX_PATH, "CUST.DAT", Case::kMissing,
        "Runtime error 002 at 2000:0010.\n", "custindex: CUST.DAT: No such file or directory\n"},
+      // A missing folder on the way is a missing file (ENOENT); a path
+      // through a file that is no folder is the missing path (ENOTDIR).
+      {"wordfreq link into a missing folder", WORDFREQ_PATH, "WORDS.DAT",
+       Case::kLinkIntoMissingFolder, "Runtime error 002 at 1000:0010.\n",
+       "wordfreq: WORDS.DAT: No such file or directory\n"},
+      {"custindex link through a file", CUSTINDEX_PATH, "CUST.DAT", Case::kLinkThroughAFile,
+       "Runtime error 003 at 2000:0010.\n", "custindex: CUST.DAT: Not a directory\n"},
+      {"wordfreq link through a file", WORDFREQ_PATH, "WORDS.DAT", Case::kLinkThroughAFile,
+       "Runtime error 003 at 1000:0010.\n", "wordfreq: WORDS.DAT: Not a directory\n"},
       {"wordfreq directory", WORDFREQ_PATH, "WORDS.DAT", Case::kDirectory,
        "Runtime error 005 at 1000:0010.\n", "wordfreq: WORDS.DAT: Is a directory\n"},
       {"custindex directory", CUSTINDEX_PATH, "CUST.DAT", Case::kDirectory,
@@ -75,6 +93,15 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
     Launch launch;
     switch (c.kind) {
       case Case::kMissing:
+        break;
+      case Case::kLinkIntoMissingFolder:
+        std::filesystem::create_symlink(std::filesystem::path("missing") / c.file,
+                                        dir.path() / c.file);
+        break;
+      case Case::kLinkThroughAFile:
+        dir.Write("notes.txt", "a file\n");
+        std::filesystem::create_symlink(std::filesystem::path("notes.txt") / c.file,
+                                        dir.path() / c.file);
         break;
       case Case::kDirectory:
         std::filesystem::create_directory(dir.path() / c.file);
@@ -153,6 +180,7 @@ TEST(FaultsE2E, ADeviceErrorIsReportedWhereTheFileIsRead) {
 }
 
 TEST(FaultsE2E, NoMemoryForANodeIs203) {
+  SKIP_WHERE(kUnderEmulation, kAddressSpaceLimitUnderEmulation);
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "an AddressSanitizer build cannot start under an address-space limit "
                   "and never reports a failed allocation";

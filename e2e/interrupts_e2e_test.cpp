@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,10 +71,12 @@ TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
         run.session->Resize(25, 15);
         break;
       case kStopAndContinue:
+        // While the open waits the terminal is the shell's, so that a stop
+        // there is the kernel's own; it is taken again once the list comes.
         run.session->Signal(SIGTSTP);
         ASSERT_TRUE(WaitUntilStoppedWithTerminalGivenBack(*run.session)) << run.session->Text();
         run.session->Signal(SIGCONT);
-        ASSERT_TRUE(WaitUntilTerminalTaken(*run.session)) << run.session->Text();
+        ASSERT_TRUE(run.session->WaitUntil([&] { return !run.session->JobStopped(); }));
         break;
     }
     ASSERT_TRUE(run.session->WaitUntilBlockedIn(PtySession::kAnOpen)) << "the open did not wait on";
@@ -109,41 +113,54 @@ class SystemCallStepper {
  public:
   explicit SystemCallStepper(pid_t pid) : pid_(pid) {}
 
-  // Steps on until a read of the file of this name has returned, and
-  // leaves the program stopped there; the offset the read started at and
-  // the bytes it got are kept. False when the program ended first or the
-  // bound ran out.
-  bool StopAfterReadOf(const std::string& file_name,
-                       std::chrono::milliseconds bound = PtySession::kDefaultBound) {
+  // Steps on through the program's system calls, handing every signal on
+  // to it, until at_call holds for a call's entry or exit, or at_signal
+  // for a signal as it is taken; leaves the program stopped there. False
+  // when the program ended first or the bound ran out.
+  bool StepUntil(const std::function<bool(const __ptrace_syscall_info&)>& at_call,
+                 const std::function<bool(int)>& at_signal = {},
+                 std::chrono::milliseconds bound = PtySession::kDefaultBound) {
     auto deadline = std::chrono::steady_clock::now() + bound;
-    int signal_to_pass = 0;
     if (!started_) {
       // The stop at the start of the program, after its exec.
       if (!WaitForStop(deadline)) return false;
       ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
       started_ = true;
     }
-    bool reading_the_file = false;
     for (;;) {
-      if (ptrace(PTRACE_SYSCALL, pid_, nullptr, signal_to_pass) != 0) return false;
-      signal_to_pass = 0;
+      if (ptrace(PTRACE_SYSCALL, pid_, nullptr, signal_to_pass_) != 0) return false;
+      signal_to_pass_ = 0;
       if (!WaitForStop(deadline)) return false;
       if (WSTOPSIG(status_) != (SIGTRAP | 0x80)) {
-        signal_to_pass = WSTOPSIG(status_);  // a signal, handed on to the program
+        signal_to_pass_ = WSTOPSIG(status_);  // a signal, handed on to the program
+        if (at_signal && at_signal(signal_to_pass_)) return true;
         continue;
       }
       __ptrace_syscall_info info{};
       if (ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) <= 0) return false;
+      if (at_call(info)) return true;
+    }
+  }
+
+  // Steps on until a read of the file of this name has returned, and
+  // leaves the program stopped there; the offset the read started at and
+  // the bytes it got are kept.
+  bool StopAfterReadOf(const std::string& file_name) {
+    bool reading_the_file = false;
+    return StepUntil([&](const __ptrace_syscall_info& info) {
       if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
         long call = static_cast<long>(info.entry.nr);
         reading_the_file = (call == SYS_read || call == SYS_pread64) &&
                            DescriptorNames(static_cast<int>(info.entry.args[0]), file_name);
         read_offset_ = call == SYS_pread64 ? static_cast<std::int64_t>(info.entry.args[3]) : -1;
-      } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && reading_the_file) {
+        return false;
+      }
+      if (info.op == PTRACE_SYSCALL_INFO_EXIT && reading_the_file) {
         read_bytes_ = info.exit.rval;
         return true;
       }
-    }
+      return false;
+    });
   }
 
   // Where the read began (-1 for a plain read) and what it returned.
@@ -192,6 +209,7 @@ class SystemCallStepper {
 
   pid_t pid_;
   int status_ = 0;
+  int signal_to_pass_ = 0;
   bool started_ = false;
   std::int64_t read_offset_ = -1;
   std::int64_t read_bytes_ = -1;
@@ -283,7 +301,9 @@ TEST(InterruptsE2E, SignalsWhileALongListIsCounted) {
       most_threads = std::max(most_threads, ThreadsOf(run.session->pid()));
       return written.load() > (4u << 20);
     });
-    EXPECT_EQ(most_threads, 1u);
+    if (ThreadsAreThePrograms()) {
+      EXPECT_EQ(most_threads, 1u);
+    }
     if (counting) {
       if (c.sig == 0) {
         run.session->Type("\x03");
@@ -299,6 +319,89 @@ TEST(InterruptsE2E, SignalsWhileALongListIsCounted) {
     writer.join();
   }
   sigaction(SIGPIPE, &old_pipe, nullptr);
+}
+
+// A stop or a Ctrl-C while the word index's biggest table is made resident
+// (a list of over 8M distinct words needs one of 128 MiB, which takes a
+// quarter of a second or more): it is taken between slices of that work,
+// not once the whole table is resident. Told by how much of the table the
+// calls that make it resident cover from the signal's coming on: the slice
+// under way, and at most one more.
+TEST(InterruptsE2E, AStopOrCtrlCWhileABigTableIsMadeResidentComesWithinASlice) {
+  constexpr long kWords = 8'500'000;
+  constexpr std::uint64_t kTableBytes = std::uint64_t{128} << 20;
+  constexpr std::uint64_t kMostAfterTheSignal = std::uint64_t{32} << 20;
+  std::string words;
+  words.reserve(static_cast<std::size_t>(kWords) * 10);
+  // In an order of no pattern, so that every word goes through the index.
+  for (long i = 0; i < kWords; ++i) words += std::to_string(10000000 + i * 7919 % kWords) + "\r\n";
+  for (int sig : {SIGTSTP, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    // Not a job of a shell: the stop is seen as it is taken, which is all
+    // that is looked at, though the kernel would then drop it.
+    Launch launch;
+    launch.traced = true;
+    ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", words, launch);
+    SystemCallStepper program(run.session->pid());
+    // Up to the first call that makes part of the big table resident.
+    std::uint64_t table = 0;
+    std::uint64_t resident_after = 0;
+    auto populating_the_table = [&](const __ptrace_syscall_info& info) {
+      if (info.op != PTRACE_SYSCALL_INFO_ENTRY || info.entry.nr != SYS_madvise ||
+          info.entry.args[2] != MADV_POPULATE_WRITE || table == 0 || info.entry.args[0] < table ||
+          info.entry.args[0] >= table + kTableBytes) {
+        return false;
+      }
+      // The call under way counts whole: the signal comes at its start.
+      resident_after = info.entry.args[1];
+      return true;
+    };
+    bool written_after_the_table = false;
+    bool at_the_table = program.StepUntil(
+        [&](const __ptrace_syscall_info& info) {
+          // The table is a mapping of its own size exactly (a sanitizer's
+          // runtime maps far bigger ones).
+          if (info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_mmap &&
+              info.entry.args[1] == kTableBytes) {
+            table = 1;  // its address comes with the exit
+          } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && table == 1) {
+            table = static_cast<std::uint64_t>(info.exit.rval);
+          }
+          // The report, with the table mapped and never made resident.
+          written_after_the_table =
+              table > 1 && info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_write;
+          return populating_the_table(info) || written_after_the_table;
+        },
+        {}, std::chrono::seconds(60));
+    ASSERT_TRUE(at_the_table) << "no table of 128 MiB was mapped";
+    if (written_after_the_table) {
+      program.Release();
+      run.session->Signal(SIGKILL);
+      GTEST_SKIP() << "the programs under test make no table resident ahead of its use "
+                      "(the portable side of the platform seam)";
+    }
+    if (sig == SIGTSTP) {
+      run.session->Signal(SIGTSTP);
+    } else {
+      run.session->Type("\x03");
+    }
+    ASSERT_TRUE(program.WaitUntilSignalPending(sig));
+    bool taken = program.StepUntil(
+        [&](const __ptrace_syscall_info& info) {
+          if (info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_madvise &&
+              info.entry.args[2] == MADV_POPULATE_WRITE) {
+            resident_after += info.entry.args[1];
+          }
+          // Gone: the exit after the "^C".
+          return info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_exit_group;
+        },
+        [&](int taken_signal) { return taken_signal == SIGTSTP; }, std::chrono::seconds(60));
+    EXPECT_TRUE(taken) << "the signal was never acted on";
+    EXPECT_GT(resident_after, 0u);
+    EXPECT_LE(resident_after, kMostAfterTheSignal);
+    program.Release();
+    run.session->Signal(SIGKILL);
+  }
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 // it runs on.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "emulation.h"
+#include "program_exec.h"
 #include "program_run.h"
 
 namespace {
@@ -56,6 +60,7 @@ void AtTheQuestionAndInALongReport(int report_lines, Body body) {
 // so the way out waits for it: at the question, and in the middle of a
 // long report, where the stop waits for a write to reach a boundary.
 TEST(JobControlE2E, AContinueWhileTheTerminalIsGivenBackEndsTheStop) {
+  SKIP_WHERE(kUnderEmulation, kStopsUnderEmulation);
   AtTheQuestionAndInALongReport(20000, [](ProgramRun& run, bool in_report) {
     PtySession& session = *run.session;
     if (!in_report) {
@@ -95,16 +100,36 @@ bool RunsAgain(const PtySession& session) {
          session.BlockedIn(PtySession::kATerminalWait);
 }
 
-// A continue that comes at any moment after a stop continues the program:
-// pairs of SIGTSTP and SIGCONT, the second from none to some hundreds of
-// microseconds after the first (around the moment the program takes the
-// stop and gives the terminal back), at the question and in the middle of
-// a long report that the terminal takes slowly. After every pair the
-// program must run on; one left stopped is noted, continued, and the sweep
+// Sends pairs of SIGTSTP and SIGCONT, the second from none to some
+// hundreds of microseconds after the first (around the moment the program
+// takes the stop); after every pair the program must run on, as
+// runs_again tells. One left stopped is noted, continued, and the sweep
 // goes on, up to a few of them.
-TEST(JobControlE2E, AContinueRightAfterAStopIsNeverLost) {
+void ExpectEveryContinueToContinue(PtySession& session, int pairs,
+                                   const std::function<bool()>& runs_again) {
   constexpr int kMostLost = 3;
   constexpr auto kRunAgainBound = std::chrono::milliseconds(2000);
+  constexpr auto kLook = std::chrono::microseconds(50);
+  ASSERT_TRUE(session.WaitUntilLookingEvery(kLook, runs_again)) << session.Text();
+  int lost = 0;
+  std::string lost_gaps;
+  for (int pair = 0; pair < pairs && lost < kMostLost; ++pair) {
+    const auto gap = std::chrono::microseconds(pair * 37 % 300);
+    session.SignalTwice(SIGTSTP, SIGCONT, gap);
+    if (session.WaitUntilLookingEvery(kLook, runs_again, kRunAgainBound)) continue;
+    ++lost;
+    lost_gaps += " " + std::to_string(gap.count()) + (session.JobStopped() ? "" : "?");
+    session.Signal(SIGCONT);
+    ASSERT_TRUE(session.WaitUntilLookingEvery(kLook, runs_again)) << session.Text();
+  }
+  EXPECT_EQ(lost, 0) << "left stopped after a continue, at gaps of (µs):" << lost_gaps;
+}
+
+// A continue that comes at any moment after a stop continues the program,
+// at the question and in the middle of a long report that the terminal
+// takes slowly.
+TEST(JobControlE2E, AContinueRightAfterAStopIsNeverLost) {
+  SKIP_WHERE(kUnderEmulation, kStopsUnderEmulation);
   AtTheQuestionAndInALongReport(1000000, [&](ProgramRun& run, bool in_report) {
     PtySession& session = *run.session;
     // Each pair in the report waits for the slow terminal a few times.
@@ -119,25 +144,7 @@ TEST(JobControlE2E, AContinueRightAfterAStopIsNeverLost) {
     } else {
       ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
     }
-    ASSERT_TRUE(session.WaitUntilLookingEvery(std::chrono::microseconds(50),
-                                              [&] { return RunsAgain(session); }));
-    int lost = 0;
-    std::string lost_gaps;
-    for (int pair = 0; pair < pairs && lost < kMostLost; ++pair) {
-      const auto gap = std::chrono::microseconds(pair * 37 % 300);
-      session.SignalTwice(SIGTSTP, SIGCONT, gap);
-      if (session.WaitUntilLookingEvery(
-              std::chrono::microseconds(50), [&] { return RunsAgain(session); }, kRunAgainBound)) {
-        continue;
-      }
-      ++lost;
-      lost_gaps += " " + std::to_string(gap.count()) + (session.JobStopped() ? "" : "?");
-      session.Signal(SIGCONT);
-      ASSERT_TRUE(session.WaitUntilLookingEvery(std::chrono::microseconds(50), [&] {
-        return RunsAgain(session);
-      })) << session.Text();
-    }
-    EXPECT_EQ(lost, 0) << "left stopped after a continue, at gaps of (µs):" << lost_gaps;
+    ExpectEveryContinueToContinue(session, pairs, [&] { return RunsAgain(session); });
     if (in_report) {
       EXPECT_EQ(session.Text().find(kQuestion), std::string::npos)
           << "the report ended before the sweep did";
@@ -148,6 +155,27 @@ TEST(JobControlE2E, AContinueRightAfterAStopIsNeverLost) {
     session.Type("n\r");
     run.ExpectExitWithTerminalGivenBack(0);
   });
+}
+
+// The same while the open of a FIFO waits for a writer, where the stop is
+// let in for the kernel to carry out: no stop of the program's own throws
+// a continue away there either.
+TEST(JobControlE2E, AContinueWhileAFileWaitsIsNeverLost) {
+  SKIP_WHERE(kUnderEmulation, kStopsUnderEmulation);
+  Launch launch;
+  launch.job_control = true;
+  ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", std::nullopt, launch,
+                 [](const std::filesystem::path& dir) {
+                   ASSERT_EQ(mkfifo((dir / "WORDS.DAT").c_str(), 0644), 0);
+                 });
+  PtySession& session = *run.session;
+  constexpr std::uint64_t kStopOrContinue =
+      (std::uint64_t{1} << (SIGTSTP - 1)) | (std::uint64_t{1} << (SIGCONT - 1));
+  ExpectEveryContinueToContinue(session, 3000, [&] {
+    return (session.PendingSignals() & kStopOrContinue) == 0 && !session.JobStopped() &&
+           session.BlockedIn(PtySession::kAnOpen);
+  });
+  session.Signal(SIGKILL);
 }
 
 }  // namespace
@@ -163,6 +191,7 @@ struct ShellRun {
     dir.Write("WORDS.DAT", words);
     Launch launch;
     launch.program = "/bin/bash";
+    launch.own_program = true;
     launch.arguments = {"--norc", "--noprofile", "--noediting", "-i"};
     launch.directory = dir.path();
     launch.environment = {{"PS1", std::string(kPrompt) + " "}, {"HISTFILE", ""}};
@@ -176,7 +205,7 @@ struct ShellRun {
   // Starts wordfreq from the shell's prompt; true once it asks its question.
   bool StartWordfreq() {
     if (!AtPrompt()) return false;
-    session->Type(std::string(WORDFREQ_PATH) + "\r");
+    session->Type(ShellCommandOf(WORDFREQ_PATH) + "\r");
     return session->WaitForText(kQuestion);
   }
   ScopedTempDir dir;
@@ -235,10 +264,11 @@ TEST(JobControlE2E, AWindowResizedWhileStoppedIsFollowedAfterFg) {
 // background (bg) leaves the terminal to the shell: its first attempt to
 // take it stops it again, and fg brings it back to finish the report.
 TEST(JobControlE2E, ContinuedInTheBackgroundDuringAReportItLeavesTheTerminalToTheShell) {
+  SKIP_WHERE(kUnderEmulation, kStopsUnderEmulation);
   ShellRun shell(LongReport(20000));
   PtySession& session = *shell.session;
   ASSERT_TRUE(shell.AtPrompt()) << session.Text();
-  session.Type(std::string(WORDFREQ_PATH) + "\r");
+  session.Type(ShellCommandOf(WORDFREQ_PATH) + "\r");
   ASSERT_TRUE(session.WaitUntil(
       [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
   // A slow terminal: the report is being written when the stop comes.

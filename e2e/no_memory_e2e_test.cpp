@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "emulation.h"
 #include "program_run.h"
 
 namespace {
 
 TEST(NoMemoryE2E, EveryAddressSpaceLimitEndsCleanly) {
+  SKIP_WHERE(kUnderEmulation, kAddressSpaceLimitUnderEmulation);
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "an AddressSanitizer build cannot start under an address-space limit "
                   "and never reports a failed allocation";
@@ -99,6 +101,7 @@ TEST(NoMemoryE2E, EveryAddressSpaceLimitEndsCleanly) {
 // in zigzag order (the least word, the greatest, the next least, ...), whose
 // linking holds half the words on its stack at once.
 TEST(NoMemoryE2E, ALongListRunsOutOnlyAtANewWord) {
+  SKIP_WHERE(kUnderEmulation, kAddressSpaceLimitUnderEmulation);
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "an AddressSanitizer build cannot start under an address-space limit "
                   "and never reports a failed allocation";

@@ -11,11 +11,18 @@
 #include <vector>
 
 #include "customer_record_bytes.h"
+#include "emulation.h"
 #include "ending_checks.h"
 #include "pty_session.h"
 #include "scoped_temp_dir.h"
 
 inline constexpr char kQuestion[] = "Run this program again? (y/n)";
+
+/// Whether a thread count of the program says anything here: not under
+/// emulation, where the emulator's own thread runs beside the program's.
+inline bool ThreadsAreThePrograms() {
+  return !LeftOutWhere(kUnderEmulation, "the count of threads", kHelperThreadUnderEmulation);
+}
 
 /// How many threads the process runs now (its entries in /proc/PID/task);
 /// 0 once it has gone.

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <thread>
 
+#include "program_exec.h"
+
 namespace {
 
 // An ordinary cooked terminal, as a shell leaves it.
@@ -218,7 +220,11 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
       argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    execv(launch.program.c_str(), argv.data());
+    if (launch.own_program) {
+      execv(launch.program.c_str(), argv.data());
+    } else {
+      ExecProgram(launch.program.c_str(), argv.data());
+    }
     ChildFails("execv");
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);

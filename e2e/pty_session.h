@@ -14,12 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "emulation.h"
+
 struct VTerm;
 struct VTermScreen;
 
 /// How a program under test is started.
 struct Launch {
   std::filesystem::path program;
+  /// The program is this machine's own (a shell that starts the one under
+  /// test): started as it is, never through the launcher of another
+  /// processor's programs.
+  bool own_program = false;
   std::filesystem::path directory;  // its current directory
   /// Its arguments after its name (none, as the programs are meant to run).
   std::vector<std::string> arguments;
@@ -69,7 +75,9 @@ struct Launch {
 /// on what the screen shows, never on fixed sleeps.
 class PtySession {
  public:
-  static constexpr std::chrono::milliseconds kDefaultBound{15000};
+  // Four times as long under emulation, where a program runs several times
+  // slower.
+  static constexpr std::chrono::milliseconds kDefaultBound{kUnderEmulation ? 60000 : 15000};
 
   explicit PtySession(const Launch& launch);
   ~PtySession();

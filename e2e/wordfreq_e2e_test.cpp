@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "program_exec.h"
 #include "program_run.h"
 
 namespace {
@@ -187,7 +188,9 @@ TEST(WordfreqE2E, HundredThousandAscendingWordsAndBigCounts) {
   for (int i = 0; i < 70000; ++i) words += "zzz\r\n";
   Wordfreq w(words);
   ASSERT_TRUE(w.session->WaitForText(kQuestion, std::chrono::seconds(60))) << w.session->Text();
-  EXPECT_EQ(ThreadsOf(w.session->pid()), 1u);
+  if (ThreadsAreThePrograms()) {
+    EXPECT_EQ(ThreadsOf(w.session->pid()), 1u);
+  }
   EXPECT_EQ(w.Rows(21, 4), (std::vector<std::string>{"w1099999          1", "zzz          70000",
                                                      "", "Run this program again? (y/n)"}));
   // 100,005 lines on 25 rows: scrolled, never paged.
@@ -207,7 +210,7 @@ TEST(WordfreqE2E, WithoutAControllingTerminalSaysSoAndEnds) {
     dup2(err[1], STDERR_FILENO);
     close(err[0]);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    execl(WORDFREQ_PATH, "wordfreq", nullptr);
+    ExecProgramWith(WORDFREQ_PATH, "wordfreq", nullptr);
     _exit(127);
   }
   close(err[1]);

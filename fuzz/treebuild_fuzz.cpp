@@ -9,43 +9,11 @@
 
 #include "accounttree.h"
 #include "fuzz_support.h"
+#include "plain_tree.h"
 #include "tree_shape.h"
 #include "wordtree.h"
 
 namespace {
-
-template <typename Key>
-struct PlainNode {
-  Key key;
-  std::uint64_t count;
-  std::unique_ptr<PlainNode> left, right;
-};
-
-// The textbook insertion, as a loop so that long chains fit.
-template <typename Key>
-void PlainInsert(std::unique_ptr<PlainNode<Key>>& root, const Key& key) {
-  std::unique_ptr<PlainNode<Key>>* link = &root;
-  while (*link && !((*link)->key == key))
-    link = key < (*link)->key ? &(*link)->left : &(*link)->right;
-  if (*link) {
-    ++(*link)->count;
-  } else {
-    link->reset(new PlainNode<Key>{key, 1, nullptr, nullptr});
-  }
-}
-
-template <typename Key>
-void FreeIteratively(std::unique_ptr<PlainNode<Key>> root) {
-  std::vector<std::unique_ptr<PlainNode<Key>>> todo;
-  todo.push_back(std::move(root));
-  while (!todo.empty()) {
-    std::unique_ptr<PlainNode<Key>> node = std::move(todo.back());
-    todo.pop_back();
-    if (!node) continue;
-    todo.push_back(std::move(node->left));
-    todo.push_back(std::move(node->right));
-  }
-}
 
 // The walk of the links meets the nodes in the order they lie in, which
 // the trees' own walks read front to back.
@@ -84,15 +52,15 @@ std::string Shape(const WordTree& tree) {
                         [&](const WordNode& n) { return WordLabel(n.word, tree.Count(n)); });
 }
 
-std::string Shape(const PlainNode<Str10>* plain) {
-  return TreeShape(plain, [](const PlainNode<Str10>& n) { return WordLabel(n.key, n.count); });
+std::string Shape(const PlainTree<Str10>& plain) {
+  return plain.Shape([](const auto& n) { return WordLabel(n.key, n.count); });
 }
 
 void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_words,
                 std::size_t batch) {
   std::vector<Str10> words = WordsOf(data, size);
   WordTree tree(most_words);
-  std::unique_ptr<PlainNode<Str10>> plain;
+  PlainTree<Str10> plain;
   std::set<std::string> taken;
   bool failed = false;
   for (const Str10& word : words) {
@@ -105,7 +73,7 @@ void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_wo
       break;
     }
     taken.insert(std::string(word.view()));
-    PlainInsert(plain, word);
+    plain.Insert(word);
   }
   if (batch != 0) {
     Status status;
@@ -114,10 +82,9 @@ void CheckWords(const unsigned char* data, std::size_t size, std::size_t most_wo
     }
     Require(status.code() == (failed ? status_code::kNoMemory : status_code::kOk));
   }
-  tree.Build();
-  Require(Shape(tree) == Shape(plain.get()));
+  Require(tree.Build().ok());
+  Require(Shape(tree) == Shape(plain));
   RequireLaidOutInOrder(tree, tree.nodes(), tree.size());
-  FreeIteratively(std::move(plain));
 }
 
 // Accounts: two bytes each, low byte first; the first byte of the input
@@ -126,14 +93,14 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
   if (size == 0) return;
   int spread = 1 + data[0];
   AccountTree tree;
-  std::unique_ptr<PlainNode<int>> plain;
+  PlainTree<int> plain;
   std::int64_t number = 0;
   for (std::size_t at = 1; at + 1 < size; at += 2, ++number) {
     auto account = static_cast<std::int16_t>(
         static_cast<std::int16_t>(data[at] | (data[at + 1] << 8)) % (spread * 64));
     CustomerRecord record;
     record.account = account;
-    PlainInsert(plain, static_cast<int>(account));
+    plain.Insert(static_cast<int>(account));
     if (tree.Holds(account)) continue;
     Require(tree.InsertAccount(record, number).ok());
   }
@@ -141,13 +108,11 @@ void CheckAccounts(const unsigned char* data, std::size_t size) {
   auto label = [](int account) { return std::to_string(account) + ","; };
   std::string built = IndexTreeShape(tree.nodes(), tree.root(), kNoNode,
                                      [&](const AccountNode& n) { return label(n.account); });
-  std::string expected =
-      TreeShape(plain.get(), [&](const PlainNode<int>& n) { return label(n.key); });
+  std::string expected = plain.Shape([&](const auto& n) { return label(n.key); });
   Require(built == expected);
   std::size_t walked = 0;
   tree.WalkInOrder([&](const AccountNode&) { ++walked; });
   RequireLaidOutInOrder(tree, tree.nodes(), walked);
-  FreeIteratively(std::move(plain));
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ void* MapArenaMemory(std::size_t bytes) { return Map(nullptr, bytes); }
 
 void* MapTableMemory(std::size_t bytes) { return Map(nullptr, bytes); }
 
+void MakeTableResident(void*, std::size_t, std::size_t) {}
+
 void* GrowArenaMemory(void* block, std::size_t bytes, std::size_t new_bytes) {
   // The pages just after the block, asked for as a hint: the system gives
   // them when they are free and other pages when not.

@@ -33,14 +33,15 @@ void* GrowArenaMemory(void* block, std::size_t bytes, std::size_t new_bytes) {
   return InPages(mremap(block, bytes, new_bytes, MREMAP_MAYMOVE), new_bytes, kHugeArenaBytes);
 }
 
-void* MapTableMemory(std::size_t bytes) {
-  void* block = InPages(NewBlock(bytes), bytes, 0);
+void* MapTableMemory(std::size_t bytes) { return InPages(NewBlock(bytes), bytes, 0); }
+
+void MakeTableResident([[maybe_unused]] void* block, [[maybe_unused]] std::size_t from,
+                       [[maybe_unused]] std::size_t bytes) {
 #ifdef CONSOLE_HAVE_MADV_POPULATE_WRITE
   // A table page is first met by a probe's read, which maps the shared
   // zero page, and then faulted again by the write that fills a slot: made
   // resident and writable in one call instead. A kernel without it
   // refuses, and the pages fault as they are met.
-  if (block != nullptr) madvise(block, bytes, MADV_POPULATE_WRITE);
+  madvise(static_cast<char*>(block) + from, bytes, MADV_POPULATE_WRITE);
 #endif
-  return block;
 }

@@ -11,8 +11,8 @@ constexpr clockid_t kClock = CLOCK_MONOTONIC;
 #endif
 }  // namespace
 
-long CoarseMonotonicNs() {
+std::int64_t CoarseMonotonicNs() {
   timespec now;
   clock_gettime(kClock, &now);
-  return now.tv_sec * 1'000'000'000L + now.tv_nsec;
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }

@@ -56,10 +56,15 @@ done
 expect_usage_error scripts/test.sh --bogus
 expect_usage_error scripts/test.sh --clang --sanitize
 expect_usage_error scripts/test.sh --portable --musl
+expect_usage_error scripts/test.sh --gcc11 --clang
 expect_usage_error scripts/package.sh extra
 expect_usage_error scripts/cross.sh windows
 expect_usage_error scripts/cross.sh musl all
+expect_usage_error scripts/emulated.sh
+expect_usage_error scripts/emulated.sh musl
+expect_usage_error scripts/emulated.sh linux-s390x linux-i686
 expect_usage_error scripts/package.sh --bogus
+expect_usage_error scripts/windows-tests.sh extra
 for arguments in --bogus -x "--check extra" "--check --check" extra; do
   # shellcheck disable=SC2086
   expect_usage_error scripts/format.sh $arguments
@@ -68,12 +73,12 @@ expect_message "scripts/format.sh: unknown option '--bogus' (usage: scripts/form
   scripts/format.sh --bogus
 expect_message "scripts/format.sh: unexpected argument 'extra' (usage: scripts/format.sh [--check])" \
   scripts/format.sh --check extra
-expect_message "scripts/test.sh: one option at most, not also '--sanitize' (usage: scripts/test.sh [--sanitize | --clang | --portable | --musl])" \
+expect_message "scripts/test.sh: one option at most, not also '--sanitize' (usage: scripts/test.sh [--sanitize | --clang | --gcc11 | --portable | --musl])" \
   scripts/test.sh --clang --sanitize
 expect_message "scripts/package.sh: unexpected argument \$'\\E[2J' (usage: scripts/package.sh)" \
   scripts/package.sh $'\e[2J'
 for script in scripts/bench.sh scripts/fuzz.sh scripts/test.sh scripts/package.sh \
-  scripts/format.sh scripts/arguments_test.sh scripts/cross.sh; do
+  scripts/format.sh scripts/arguments_test.sh scripts/cross.sh scripts/emulated.sh scripts/windows-tests.sh; do
   for option in -h --help; do
     expect_help "$script" "$option"
     # Even with a JOBS that would be refused.
@@ -81,7 +86,8 @@ for script in scripts/bench.sh scripts/fuzz.sh scripts/test.sh scripts/package.s
   done
 done
 for bad in 0 abc -2; do
-  for script in scripts/bench.sh scripts/fuzz.sh scripts/test.sh scripts/package.sh scripts/cross.sh; do
+  for script in scripts/bench.sh scripts/fuzz.sh scripts/test.sh scripts/package.sh scripts/cross.sh \
+    scripts/windows-tests.sh; do
     JOBS=$bad expect_usage_error "$script"
   done
 done

@@ -2,11 +2,15 @@
 # Builds the Debian package from the release preset and checks it: the
 # three programs, their gzipped manual pages, the copyright and the
 # changelog are in it; each program, unpacked into a temporary root,
-# answers --version with the package's version; the manual pages show it
-# through man -l and pass mandoc's lint with no warning, and the package
-# passes lintian with no error (man, mandoc and lintian are installed when
-# missing).
+# answers --version with the package's version and ends its --help with
+# the installed manual page; the manual pages show the version through man -l
+# and pass mandoc's lint with no warning, and the package passes lintian
+# with no error (man, mandoc and lintian are installed when missing).
+# Then the Windows zip from the mingw-w64 cross build (scripts/cross.sh
+# windows-x86_64): the three programs, the README, the LICENSE and the
+# manual pages as text; unpacked, each program answers --version under wine.
 #   scripts/package.sh   leaves build/release/consoleprograms_VERSION_ARCH.deb
+#                        and build/cross/windows-x86_64/consoleprograms-VERSION-win64.zip
 # JOBS, when set, is the number of parallel build jobs (default: nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +29,7 @@ command -v file >/dev/null 2>&1 || need+=(file)
 command -v mandoc >/dev/null 2>&1 || need+=(mandoc)
 command -v lintian >/dev/null 2>&1 || need+=(lintian)
 command -v man >/dev/null 2>&1 || need+=(man-db)
+command -v unzip >/dev/null 2>&1 || need+=(unzip)
 source scripts/install-missing.sh
 
 cmake --preset release
@@ -60,6 +65,8 @@ for program in wordfreq custindex custdat; do
   # No terminal is needed: --version never touches it.
   answer=$("$root/usr/bin/$program" --version </dev/null) || fail "$program --version failed"
   [ "$answer" = "$program $version" ] || fail "$program --version said '$answer', not '$program $version'"
+  manual=$("$root/usr/bin/$program" --help </dev/null | tail -n 1)
+  [ "$manual" = "The manual: man $program" ] || fail "$program --help ends with '$manual'"
   page="$root/usr/share/man/man1/$program.1.gz"
   gzip --test "$page" || fail "$program.1.gz is no gzip file"
   zcat "$page" | head -n 1 | grep -qF "\"consoleprograms $version\"" ||
@@ -82,3 +89,34 @@ mandoc -T lint -W style build/release/man/*.1 || lint_status=$?
 # Errors and warnings are shown; an error fails.
 lintian --fail-on error "$deb" || fail "lintian found an error in $deb"
 echo "package: $deb checked (version $version)"
+
+# The Windows zip: the cross build laid out for it, in one folder.
+bash scripts/cross.sh windows-x86_64 >/dev/null
+windir=build/cross/windows-x86_64
+cmake -S . -B "$windir" -DCONSOLE_ZIP_PACKAGE=ON -DCMAKE_INSTALL_BINDIR=. >/dev/null
+cmake --build "$windir" -j "$jobs" >/dev/null
+rm -f "$windir"/consoleprograms-*.zip
+(cd "$windir" && cpack -G ZIP >/dev/null)
+zips=("$windir"/consoleprograms-*.zip)
+[ ${#zips[@]} -eq 1 ] || fail "expected one zip, found ${zips[*]}"
+zip=${zips[0]}
+folder=$(basename "$zip" .zip)
+[ "$folder" = "consoleprograms-$version-win64" ] || fail "$zip is not named for version $version"
+echo "contents of $zip:"
+listing=$(unzip -Z1 "$zip")
+echo "$listing"
+for file in wordfreq.exe custindex.exe custdat.exe README.md LICENSE \
+  wordfreq.txt custindex.txt custdat.txt; do
+  grep -qxF "$folder/$file" <<<"$listing" || fail "$file is missing from $zip"
+done
+unzip -q "$zip" -d "$root/zip"
+source scripts/wine-prefix.sh
+for program in wordfreq custindex custdat; do
+  answer=$(timeout 60 wine "$root/zip/$folder/$program.exe" --version </dev/null) ||
+    fail "$program.exe --version failed under wine"
+  [ "$answer" = "$program $version" ] ||
+    fail "$program.exe --version said '$answer', not '$program $version'"
+  grep -qF "consoleprograms $version" "$root/zip/$folder/$program.txt" ||
+    fail "$program.txt does not name version $version"
+done
+echo "package: $zip checked (version $version)"

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "program_exec.h"
+
 struct CustdatRun {
   explicit CustdatRun(std::vector<std::string> arguments) : args(std::move(arguments)) {}
   CustdatRun& Input(std::string text) {
@@ -146,7 +148,7 @@ inline CustdatResult RunCustdat(const CustdatRun& run) {
     std::vector<char*> argv{const_cast<char*>(CUSTDAT_PATH)};  // as it was started
     for (const std::string& arg : run.args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(run.program.c_str(), argv.data());
+    ExecProgram(run.program.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);

@@ -56,6 +56,14 @@ class FakeTerminal : public Terminal {
     size_ = size;
     resized_ = true;
   }
+  bool TakeRedraw() override {
+    bool taken_again = taken_again_;
+    taken_again_ = false;
+    return taken_again;
+  }
+  /// As the terminal is after a stop and a continue: what it shows is the
+  /// shell's.
+  void TakeAgain() { taken_again_ = true; }
 
   std::size_t pending() const { return typed_.size(); }
 
@@ -70,4 +78,5 @@ class FakeTerminal : public Terminal {
   std::deque<int> typed_;
   ScreenSize size_;
   bool resized_ = false;
+  bool taken_again_ = false;
 };

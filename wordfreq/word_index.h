@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "node_arena.h"
+#include "processor.h"
 #include "str10.h"
 #include "word_node.h"
 
@@ -33,7 +34,7 @@ class WordIndex {
   std::uint32_t Find(const Str10& word, std::uint64_t hash, const WordNode* nodes) const {
     if (slots_ == nullptr) return kNoNode;
     std::uint32_t tag = TagOf(hash);
-    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+    for (std::size_t i = HomeSlot(hash);; i = (i + 1) & mask_) {
       std::uint32_t slot = slots_[i];
       if (slot == 0) return kNoNode;
       if ((slot & ~index_bits_) != tag) continue;
@@ -43,15 +44,17 @@ class WordIndex {
   }
   /// Starts fetching the slot where a word with this hash is looked up.
   void PrefetchSlot(std::uint64_t hash) const {
-    if (slots_ != nullptr) __builtin_prefetch(&slots_[hash & mask_]);
+    if (slots_ != nullptr) FetchToRead(&slots_[HomeSlot(hash)]);
   }
   /// The node index in the first slot a word with this hash is looked up
   /// in, or kNoNode: for fetching that node ahead of the lookup.
   std::uint32_t FirstCandidate(std::uint64_t hash) const {
-    return slots_ == nullptr ? kNoNode : (slots_[hash & mask_] & index_bits_) - 1;
+    return slots_ == nullptr ? kNoNode : (slots_[HomeSlot(hash)] & index_bits_) - 1;
   }
   /// Makes room for entries in all; nodes are the ones indexed so far.
-  /// False when no memory is left for them: the index stays as it was.
+  /// False when no memory is left for them, or when a table for them would
+  /// be larger than this system can address or a slot can number: the
+  /// index stays as it was.
   bool Reserve(std::size_t entries, const WordNode* nodes) {
     return entries <= room_ || Grow(entries, nodes);
   }
@@ -90,10 +93,13 @@ class WordIndex {
   // Puts the node at index, with this hash, in the first empty slot from
   // the hash's own: a lookup meets it before any empty slot.
   void Put(std::uint32_t index, std::uint64_t hash) {
-    std::size_t i = hash & mask_;
+    std::size_t i = HomeSlot(hash);
     while (slots_[i] != 0) i = (i + 1) & mask_;
     slots_[i] = TagOf(hash) | (index + 1);
   }
+  // The slot a word with this hash is looked up in first: the hash's low
+  // bits, which a size_t of any width holds.
+  std::size_t HomeSlot(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & mask_; }
   // The slot's tag for a word with this hash.
   std::uint32_t TagOf(std::uint64_t hash) const {
     return static_cast<std::uint32_t>(hash >> 32) & ~index_bits_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,25 +40,41 @@ TEST(WordIndexTest, WordsInTheSameSlotAreToldApart) {
   }
 }
 
-// Growth that finds no memory leaves the index as it was: every node is
-// still found, and room within the table is still made.
+// Growth that cannot be had leaves the index as it was: every node is
+// still found, and room within the table is still made. A table larger
+// than memory, or than the system can address or a slot can number, is
+// refused alike, never wrapped round to a small one.
 TEST(WordIndexTest, GrowthWithoutMemoryKeepsTheTable) {
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "AddressSanitizer stops at an allocation this large instead of failing it";
 #endif
+  constexpr int kSizeBits = std::numeric_limits<std::size_t>::digits;
+  struct Case {
+    const char* name;
+    std::size_t entries;
+  };
+  const Case kCases[] = {
+      // 2^29 entries on a 32-bit system, 2^61 on a 64-bit one.
+      {"an eighth of the address space", std::size_t{1} << (kSizeBits - 3)},
+      {"half the address space", std::size_t{1} << (kSizeBits - 1)},
+      {"the most a size holds", SIZE_MAX},
+      {"more than a slot can number", std::size_t{0xFFFFFFFF}},
+  };
   const std::vector<WordNode> nodes = Nodes(3000);
   WordIndex index;
   for (std::uint32_t i = 0; i < nodes.size(); ++i) {
     ASSERT_TRUE(index.Reserve(i + 1, nodes.data()));
     index.Add(i, nodes[i].word.Hash());
   }
-  // A table for this many entries is larger than any address space.
-  EXPECT_FALSE(index.Reserve(std::size_t{1} << 46, nodes.data()));
-  for (std::uint32_t i = 0; i < nodes.size(); ++i) {
-    ASSERT_EQ(index.Find(nodes[i].word, nodes[i].word.Hash(), nodes.data()), i) << i;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(index.Reserve(c.entries, nodes.data()));
+    for (std::uint32_t i = 0; i < nodes.size(); ++i) {
+      ASSERT_EQ(index.Find(nodes[i].word, nodes[i].word.Hash(), nodes.data()), i) << i;
+    }
+    EXPECT_EQ(index.Find(Str10("absent"), Str10("absent").Hash(), nodes.data()), kNoNode);
+    EXPECT_TRUE(index.Reserve(nodes.size() + 1, nodes.data()));
   }
-  EXPECT_EQ(index.Find(Str10("absent"), Str10("absent").Hash(), nodes.data()), kNoNode);
-  EXPECT_TRUE(index.Reserve(nodes.size() + 1, nodes.data()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "break_check.h"
+#include "processor.h"
 #include "tree_walk.h"
 
 namespace {
@@ -58,22 +59,6 @@ struct Buckets {
   unsigned high;
 };
 
-// Looks at a pending Ctrl-Break once every kNodesBetweenBreakChecks nodes
-// the sort handles, however they are split among its ranges: a look costs
-// a system call, and the deeper levels are thousands of small ranges.
-class BreakPace {
- public:
-  void Step() {
-    if (++steps_ == kNodesBetweenBreakChecks) {
-      steps_ = 0;
-      ActOnPendingBreak();
-    }
-  }
-
- private:
-  std::uint32_t steps_ = 0;
-};
-
 // Notes every node's digit, and counts each digit into end.
 void CountDigits(const WordNode* nodes, unsigned char* digits, std::size_t count, int digit,
                  Buckets& buckets, BreakPace& pace) {
@@ -118,7 +103,7 @@ void MoveToBuckets(NodesWithArrivals sorted, const unsigned char* digits, std::s
         do {
           std::size_t to = buckets.head[d]++;
           // The bucket's next places are met later, in order: fetch ahead.
-          if (to + kFetchAhead < count) __builtin_prefetch(&nodes[to + kFetchAhead], 1);
+          if (to + kFetchAhead < count) FetchToWrite(&nodes[to + kFetchAhead]);
           unsigned next = digits[to];
           sorted.Swap(to, moving, arrival);
           d = next;

@@ -50,4 +50,30 @@ TEST(WordSortTest, ABreakThatComesWhileSortingEndsTheSort) {
   }
 }
 
+// The stretch between looks runs on across ranges: a list whose first
+// bytes spread the words over hundreds of small ranges is looked at as
+// often, for the work the sort does in them, as one big range would be.
+TEST(WordSortTest, LooksComeAtTheSamePaceInManySmallRanges) {
+  constexpr std::size_t kWords = 1 << 20;
+  std::mt19937 random(11);
+  std::vector<WordNode> nodes(kWords);
+  for (WordNode& node : nodes) {
+    std::string word(1, static_cast<char>(1 + random() % 250));
+    word += std::to_string(random() % 100000000);
+    node.word = Str10(word);
+  }
+  std::vector<std::uint32_t> arrivals(kWords);
+  for (std::uint32_t i = 0; i < kWords; ++i) arrivals[i] = i;
+  std::vector<unsigned char> digits(kWords);
+  BreakHook hook;
+  int looks = 0;
+  BreakHook::on_look = [&] { ++looks; };
+  SortNodesByWord(nodes.data(), arrivals.data(), digits.data(), kWords);
+  // The first byte's level handles every node twice; below it each of the
+  // 250 ranges holds about 4,000 words, far fewer than a stretch, and is
+  // sorted on the next bytes, where most nodes are handled twice again.
+  EXPECT_GE(looks, 3 * kWords / 65536);
+  EXPECT_LE(looks, 2 * 11 * kWords / 65536);
+}
+
 }  // namespace

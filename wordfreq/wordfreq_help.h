@@ -19,4 +19,6 @@ inline constexpr std::string_view kWordfreqHelpEnd =
     "else a failure's code, after \"Runtime error NNN at SSSS:OOOO.\" on standard\n"
     "output: 2 file not found, 3 path not found, 4 no file handle, 5 access denied,\n"
     "162 device failure, 202 no stack, 203 no memory, or another Linux error number.\n"
-    "The manual: man wordfreq (not installed: man -l build/man/wordfreq.1)\n";
+    // The build's hint for its own manual page, empty for the installed
+    // program (cmake/console_program.cmake).
+    "The manual: man wordfreq" CONSOLE_MANUAL_NOTE "\n";

@@ -8,6 +8,7 @@
 #include "failure.h"
 #include "line_batch.h"
 #include "line_end.h"
+#include "program_main.h"
 #include "run_again.h"
 #include "wordfreq_locations.h"
 
@@ -31,13 +32,6 @@ std::uint64_t g_words_in_tree = 0;
 constexpr FailureSubject kFailureSubject{"wordfreq", kWordsFile, "distinct word", "distinct words",
                                          &g_words_in_tree};
 
-// Notes the tree's size after an insert, before the insert's status is
-// looked at.
-Status NoteSize(const WordTree& root, Status status) {
-  g_words_in_tree = root.size();
-  return status;
-}
-
 }  // namespace
 
 void LoadWords(WordListFile& file, WordTree& root) {
@@ -47,7 +41,7 @@ void LoadWords(WordListFile& file, WordTree& root) {
   // The first word is stored without an end test: an empty list is one
   // empty word.
   root.Clear();
-  CheckIo(NoteSize(root, root.InsertWord(word)), at::kFirstNode);
+  CheckIo(NoteSize(g_words_in_tree, root, root.InsertWord(word)), at::kFirstNode);
   // Lines are read and counted a batch at a time. Most come straight from
   // the read buffer; the rest (where a refill falls, long lines, the end)
   // one at a time. A line that went well costs no call to check it.
@@ -71,10 +65,10 @@ void LoadWords(WordListFile& file, WordTree& root) {
     }
     // The lines read before a failed read are counted before it is told:
     // one that could not be counted came first.
-    CheckIo(NoteSize(root, root.InsertWords(batch, filled)), at::kNewNode);
+    CheckIo(NoteSize(g_words_in_tree, root, root.InsertWords(batch, filled)), at::kNewNode);
     CheckIo(read_status, *read_at);
   }
-  root.Build();
+  CheckIo(root.Build(), at::kNewNode);
   CheckIo(file.Close(), at::kClose);
 }
 

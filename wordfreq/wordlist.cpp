@@ -10,13 +10,11 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "close_file.h"
+#include "data_file.h"
 #include "file_wait.h"
 #include "line_end.h"
+#include "processor.h"
 #include "sequential_read.h"
 #include "status.h"
 
@@ -24,21 +22,15 @@ namespace {
 
 // One bit for each byte of the 64 at block that is a CR, bit i for byte i.
 std::uint64_t CarriageReturnBits(const unsigned char* block) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
-  std::uint64_t bits = 0;
-  for (int part = 0; part < 4; ++part) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
-    auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-    bits |= std::uint64_t{found} << (16 * part);
-  }
-  return bits;
-#else
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 64; ++i) bits |= std::uint64_t{block[i] == kCarriageReturn} << i;
-  return bits;
-#endif
+  return BitsOfByte(block, kCarriageReturn);
 }
+
+// A FIFO or a device that has bytes waiting gives them at once: only a read
+// that would wait is one that may not end.
+FileWait ReadWait(int fd, FileWait wait) {
+  return wait == FileWait::kMayNotEnd && DataReadyNow(fd) ? FileWait::kBrief : wait;
+}
+
 }  // namespace
 
 WordListFile::~WordListFile() {
@@ -46,7 +38,7 @@ WordListFile::~WordListFile() {
 }
 
 Status WordListFile::Open(const char* path) {
-  int fd = RetryInterrupted([path] { return open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY); });
+  int fd = RetryInterrupted([path] { return OpenDataFile(path, false); }, FileWait::kMayNotEnd);
   if (fd < 0) return Status::OfFailedCall(errno);
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -56,6 +48,8 @@ Status WordListFile::Open(const char* path) {
   }
   AdviseSequentialRead(fd);
   fd_ = fd;
+  // A plain file's read ends by itself; a FIFO's or a device's may not.
+  reads_wait_ = S_ISREG(info.st_mode) ? FileWait::kBrief : FileWait::kMayNotEnd;
   next_ = filled_ = marked_ = 0;
   at_file_end_ = false;
   return Status();
@@ -68,7 +62,8 @@ Status WordListFile::Refill(int& byte) {
   // A load that never ends (a list that is endless, or huge) still ends
   // at once on Ctrl-Break.
   ActOnPendingBreak();
-  ssize_t n = RetryInterrupted([this] { return read(fd_, buffer_, kBufferSize); });
+  ssize_t n = RetryInterrupted([this] { return read(fd_, buffer_, kBufferSize); },
+                               ReadWait(fd_, reads_wait_));
   if (n < 0) return Status::OfFailedCall(errno);
   if (n == 0) {
     at_file_end_ = true;

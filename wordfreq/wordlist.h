@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "file_wait.h"
 #include "status.h"
 #include "str10.h"
 
@@ -56,6 +57,7 @@ class WordListFile {
   std::size_t LineEndOrDataEnd() const;
 
   int fd_ = -1;
+  FileWait reads_wait_ = FileWait::kBrief;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
   bool at_file_end_ = false;

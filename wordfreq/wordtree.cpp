@@ -1,9 +1,9 @@
 #include "wordtree.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "arena_memory.h"
+#include "processor.h"
 #include "word_sort.h"
 
 namespace {
@@ -11,8 +11,8 @@ namespace {
 // (a 24-byte node does one time in eight), as a lookup reads its word and
 // its count.
 void PrefetchNode(const WordNode& node) {
-  __builtin_prefetch(&node);
-  __builtin_prefetch(reinterpret_cast<const char*>(&node) + sizeof node - 1);
+  FetchToRead(&node);
+  FetchToRead(reinterpret_cast<const char*>(&node) + sizeof node - 1);
 }
 }  // namespace
 
@@ -97,7 +97,11 @@ Status WordTree::CountAscending(const Str10& word, std::uint64_t times) {
 
 std::size_t WordTree::TakeAscending(const Str10* words, std::size_t count, Status& status) {
   std::size_t i = 0;
-  if (nodes_.size() == 0 && count > 0) CountNew(words[i++]);
+  if (nodes_.size() == 0 && count > 0) {
+    status = CountNew(words[0]);
+    if (!status.ok()) return 0;
+    i = 1;
+  }
   while (i < count) {
     std::uint32_t last = LastNode();
     const Str10& greatest = nodes_[last].word;
@@ -112,7 +116,9 @@ std::size_t WordTree::TakeAscending(const Str10* words, std::size_t count, Statu
       continue;
     }
     if (words[i] < greatest) return i;
-    CountNew(words[i++]);
+    status = CountNew(words[i]);
+    if (!status.ok()) return i;
+    ++i;
   }
   return count;
 }
@@ -152,12 +158,14 @@ Status WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
   return Status();
 }
 
-void WordTree::CountNew(const Str10& word) {
+Status WordTree::CountNew(const Str10& word) {
   std::uint32_t made;
-  if (MakeNode(word, made)) nodes_[made].count = 1;  // a count of one carries nothing
+  if (!MakeNode(word, made)) return Status::OfCode(status_code::kNoMemory);
+  nodes_[made].count = 1;  // a count of one carries nothing
+  return Status();
 }
 
-void WordTree::Build() {
+Status WordTree::Build() {
   latest_ = kNoNode;  // the nodes are about to move
   auto count = static_cast<std::uint32_t>(nodes_.size());
   WordNode* nodes = nodes_.data();
@@ -168,7 +176,7 @@ void WordTree::Build() {
     stack_ = chain_stack_;
     LinkByArrival(
         nodes, count, [](std::uint32_t i) { return i; }, stack_, root_);
-    return;
+    return Status();
   }
   // A node's arrival is its place in the array until it is sorted. The
   // index, done with, gives its table (every node is indexed, and the
@@ -177,10 +185,11 @@ void WordTree::Build() {
   // arrivals and the linking's stack, then the walk's stack.
   built_ = index_.TakeTable();
   // Borrowed for twice four bytes a node: the arrivals, and beside them
-  // first the sort's digits, then the linking's stack. A smaller table is
-  // a fault of the index, which the uncaught-exception stop reports.
+  // first the sort's digits, then the linking's stack. A smaller table
+  // would be a fault of the index: the memory to order the nodes is not
+  // there, and the tree stops as memory that ran out.
   if (built_.bytes < 2 * sizeof(std::uint32_t) * std::size_t{count}) {
-    throw std::logic_error("the index's table is too small to order its nodes");
+    return Status::OfCode(status_code::kNoMemory);
   }
   auto* arrivals = static_cast<std::uint32_t*>(built_.memory);
   auto* digits = reinterpret_cast<unsigned char*>(arrivals + count);
@@ -189,6 +198,7 @@ void WordTree::Build() {
   LinkByArrival(
       nodes, count, [arrivals](std::uint32_t i) { return arrivals[i]; }, arrivals + count, root_);
   stack_ = arrivals;
+  return Status();
 }
 
 void WordTree::Clear() {

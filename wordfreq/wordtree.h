@@ -69,8 +69,9 @@ class WordTree {
   Status InsertWords(const Str10* words, std::size_t count);
 
   /// Orders and links the tree; after it the walk sees every word. Asks
-  /// for no memory: what it needs was had while the words were counted.
-  void Build();
+  /// for no memory: what it needs was had while the words were counted,
+  /// and the memory failure (203) is had only if that went wrong.
+  Status Build();
 
   /// Visits the nodes in ascending word order (after Build), following the
   /// links.
@@ -115,7 +116,7 @@ class WordTree {
   // caller's.
   bool MakeNode(const Str10& word, std::uint32_t& made);
   // Ascending, in room made already: a new word counted once.
-  void CountNew(const Str10& word);
+  Status CountNew(const Str10& word);
   // Adds to a node's count; fails only when a carry beyond 32 bits finds no memory.
   Status AddTimes(std::uint32_t node, std::uint64_t times) {
     return carries_.AddTo(nodes_[node], times);

@@ -10,36 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "plain_tree.h"
 #include "tree_shape.h"
 
 namespace {
-
-// The textbook recursive insertion, to compare shapes with.
-struct PlainNode {
-  Str10 word;
-  std::uint64_t count = 1;
-  std::unique_ptr<PlainNode> left, right;
-};
-
-void PlainInsert(std::unique_ptr<PlainNode>& link, const Str10& word) {
-  if (!link) {
-    link = std::make_unique<PlainNode>();
-    link->word = word;
-  } else if (word == link->word) {
-    ++link->count;
-  } else if (word < link->word) {
-    PlainInsert(link->left, word);
-  } else {
-    PlainInsert(link->right, word);
-  }
-}
 
 std::string Label(const Str10& word, std::uint64_t count) {
   return std::string(word.view()) + ":" + std::to_string(count);
 }
 
-std::string Shape(const PlainNode* root) {
-  return TreeShape(root, [](const PlainNode& node) { return Label(node.word, node.count); });
+std::string Shape(const PlainTree<Str10>& plain) {
+  return plain.Shape([](const auto& node) { return Label(node.key, node.count); });
 }
 
 std::string Shape(const WordTree& tree) {
@@ -47,13 +28,14 @@ std::string Shape(const WordTree& tree) {
                         [&](const WordNode& node) { return Label(node.word, tree.Count(node)); });
 }
 
-using Words = std::vector<std::pair<std::string, long>>;
+// Counts as 64-bit numbers, whatever the width of long.
+using Words = std::vector<std::pair<std::string, std::uint64_t>>;
 
 Words InOrder(WordTree& tree) {
   tree.Build();
   Words words;
   tree.WalkInOrder([&](const WordNode& node) {
-    words.emplace_back(std::string(node.word.view()), static_cast<long>(tree.Count(node)));
+    words.emplace_back(std::string(node.word.view()), tree.Count(node));
   });
   return words;
 }
@@ -148,14 +130,14 @@ std::vector<std::pair<const char*, std::vector<std::string>>> Orders() {
 
 TEST(WordTreeTest, BuildsTheTreeOfThePlainDescent) {
   for (const auto& [name, order] : Orders()) {
-    std::unique_ptr<PlainNode> plain;
-    for (const std::string& w : order) PlainInsert(plain, Str10(w));
+    PlainTree<Str10> plain;
+    for (const std::string& w : order) plain.Insert(Str10(w));
     for (std::size_t batch : kBatches) {
       SCOPED_TRACE(std::string(name) + ", batch " + std::to_string(batch));
       WordTree tree;
       ASSERT_EQ(InsertAll(tree, order, batch), 0);
       tree.Build();
-      EXPECT_EQ(Shape(tree), Shape(plain.get()));
+      EXPECT_EQ(Shape(tree), Shape(plain));
     }
   }
 }
@@ -170,12 +152,12 @@ TEST(WordTreeTest, ALongListBuildsTheTreeOfThePlainDescent) {
     for (std::size_t n = random() % 9; n > 0; --n) w += static_cast<char>('a' + random() % 4);
     words.push_back(w);
   }
-  std::unique_ptr<PlainNode> plain;
-  for (const std::string& w : words) PlainInsert(plain, Str10(w));
+  PlainTree<Str10> plain;
+  for (const std::string& w : words) plain.Insert(Str10(w));
   WordTree tree;
   ASSERT_EQ(InsertAll(tree, words, WordTree::kBatch), 0);
   tree.Build();
-  EXPECT_EQ(Shape(tree), Shape(plain.get()));
+  EXPECT_EQ(Shape(tree), Shape(plain));
 }
 
 // The walk of the links, left subtree, node, right subtree, meets the nodes
@@ -235,17 +217,17 @@ TEST(WordTreeTest, RoomRunningOutKeepsTheTreeOfThePlainDescent) {
     for (std::size_t most_words : {1u, 15u, 16u, 17u, 100u, 333u}) {
       SCOPED_TRACE(std::string(name) + ", room for " + std::to_string(most_words));
       WordTree tree(most_words);
-      std::unique_ptr<PlainNode> plain;
+      PlainTree<Str10> plain;
       std::set<std::string> met;
       for (const std::string& w : order) {
         bool fits = met.count(w) != 0 || met.size() < most_words;
         ASSERT_EQ(tree.InsertWord(Str10(w)).code(), fits ? 0 : status_code::kNoMemory) << w;
         if (!fits) continue;
         met.insert(w);
-        PlainInsert(plain, Str10(w));
+        plain.Insert(Str10(w));
       }
       tree.Build();
-      EXPECT_EQ(Shape(tree), Shape(plain.get()));
+      EXPECT_EQ(Shape(tree), Shape(plain));
     }
   }
 }
@@ -258,7 +240,7 @@ TEST(WordTreeTest, RoomRunningOutInABatchStopsAtTheWordWithoutRoom) {
       for (std::size_t batch : {1u, 5u, 64u}) {
         SCOPED_TRACE(std::string(name) + ", room for " + std::to_string(most_words) + ", batch " +
                      std::to_string(batch));
-        std::unique_ptr<PlainNode> plain;
+        PlainTree<Str10> plain;
         std::set<std::string> met;
         bool fails = false;
         for (const std::string& w : order) {
@@ -267,12 +249,12 @@ TEST(WordTreeTest, RoomRunningOutInABatchStopsAtTheWordWithoutRoom) {
             break;
           }
           met.insert(w);
-          PlainInsert(plain, Str10(w));
+          plain.Insert(Str10(w));
         }
         WordTree tree(most_words);
         ASSERT_EQ(InsertAll(tree, order, batch), fails ? status_code::kNoMemory : 0);
         tree.Build();
-        EXPECT_EQ(Shape(tree), Shape(plain.get()));
+        EXPECT_EQ(Shape(tree), Shape(plain));
       }
     }
   }
@@ -289,7 +271,7 @@ TEST(WordTreeTest, DeepChainsInsertAndWalk) {
       std::snprintf(word, sizeof word, "w%07d", descending ? kWords - i : i);
       ASSERT_EQ(tree.InsertWord(Str10(word)).code(), 0);
     }
-    std::vector<std::pair<std::string, long>> walk = InOrder(tree);
+    Words walk = InOrder(tree);
     ASSERT_EQ(walk.size(), static_cast<std::size_t>(kWords));
     EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end()));
     int depth = 0;
@@ -304,7 +286,7 @@ TEST(WordTreeTest, DeepChainsInsertAndWalk) {
 TEST(WordTreeTest, CountsBeyondSixteenBits) {
   WordTree tree;
   for (int i = 0; i < 40000; ++i) ASSERT_EQ(tree.InsertWord(Str10("same")).code(), 0);
-  EXPECT_EQ(InOrder(tree), (std::vector<std::pair<std::string, long>>{{"same", 40000}}));
+  EXPECT_EQ(InOrder(tree), (Words{{"same", 40000}}));
 }
 
 TEST(WordTreeTest, CountsBeyondThirtyTwoBits) {
@@ -316,17 +298,14 @@ TEST(WordTreeTest, CountsBeyondThirtyTwoBits) {
   ASSERT_EQ(tree.InsertWord(Str10("huge"), 5 * kTwo32 + 7).code(), 0);  // new node beyond 32 bits
   ASSERT_EQ(tree.InsertWord(Str10("many"), kTwo32).code(), 0);
   EXPECT_EQ(InOrder(tree),
-            (std::vector<std::pair<std::string, long>>{{"huge", static_cast<long>(5 * kTwo32 + 7)},
-                                                       {"many", static_cast<long>(2 * kTwo32 + 2)},
-                                                       {"other", 1}}));
+            (Words{{"huge", 5 * kTwo32 + 7}, {"many", 2 * kTwo32 + 2}, {"other", 1}}));
 
   // A run in a batch of an ascending list is counted at once, and carries.
   WordTree ascending;
   ASSERT_EQ(ascending.InsertWord(Str10("a"), kTwo32 - 1).code(), 0);
   const Str10 run[] = {Str10("a"), Str10("a"), Str10("b"), Str10("b")};
   ASSERT_EQ(ascending.InsertWords(run, 4).code(), 0);
-  EXPECT_EQ(InOrder(ascending), (std::vector<std::pair<std::string, long>>{
-                                    {"a", static_cast<long>(kTwo32 + 1)}, {"b", 2}}));
+  EXPECT_EQ(InOrder(ascending), (Words{{"a", kTwo32 + 1}, {"b", 2}}));
 }
 
 TEST(WordTreeTest, ClearStartsANewTree) {
@@ -337,7 +316,7 @@ TEST(WordTreeTest, ClearStartsANewTree) {
   EXPECT_EQ(tree.root(), kNoNode);
   ASSERT_EQ(tree.InsertWord(Str10("new")).code(), 0);
   ASSERT_EQ(tree.InsertWord(Str10("old")).code(), 0);
-  EXPECT_EQ(InOrder(tree), (std::vector<std::pair<std::string, long>>{{"new", 1}, {"old", 1}}));
+  EXPECT_EQ(InOrder(tree), (Words{{"new", 1}, {"old", 1}}));
 }
 
 }  // namespace

@@ -18,10 +18,6 @@ namespace {
 constexpr char kAutowrapOff[] = "\x1b[?7l";
 constexpr char kAutowrapOn[] = "\x1b[?7h";
 
-// How long the way out or back waits for a terminal that takes nothing
-// (one that nobody reads) before it leaves its bytes unsent.
-constexpr int kQuietWaitMs = 1000;
-
 termios g_saved{};
 
 termios RawFrom(const termios& saved) {
@@ -74,8 +70,8 @@ sigset_t HoldSignals(bool but_background_stops) {
 
 bool SaveSettings() { return tcgetattr(g_fd, &g_saved) == 0; }
 
-void SendQuietly(const char* bytes, std::size_t size) {
-  WriteAll(g_fd, {bytes, size}, kQuietWaitMs);
+bool SendQuietly(const char* bytes, std::size_t size, int wait_ms) {
+  return WriteAll(g_fd, {bytes, size}, wait_ms) == 0;
 }
 
 void EnterRaw() {
@@ -87,11 +83,11 @@ void EnterRaw() {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void LeaveRaw() {
+void LeaveRaw(int wait_ms) {
   sigset_t old = HoldSignals(false);
   if (g_raw) {
     g_raw = 0;
-    SendQuietly(kAutowrapOn, sizeof kAutowrapOn - 1);
+    SendQuietly(kAutowrapOn, sizeof kAutowrapOn - 1, wait_ms);
     SetSettings(g_saved);
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);

@@ -1,9 +1,10 @@
 // The terminal device, told whole here; its parts, one job each:
 //   raw_mode.cpp          raw mode on and off, the autowrap sequences, the
 //                         quiet writes of the way out and back
-//   terminal_signals.cpp  the handlers of the interrupt, the resize, the
-//                         ends, the stops and the continue, and the ends
-//                         and stops they lead to
+//   terminal_signals.cpp  the handlers of the interrupt, the resize and the
+//                         ends, and the ends they lead to
+//   job_control.cpp       the stops and the continue, and the one look for
+//                         them at the terminal's moments
 //   fault_handler.cpp     the faults, on their own stack, and the mask of
 //                         every signal but them
 //   tty_send.cpp          Send and Offer: signals held while bytes go out
@@ -25,9 +26,8 @@
 //   ESC [ ? 7 l    autowrap off while attached: the screen model wraps
 //   ESC [ ? 7 h    autowrap on again, at every end and stop
 //
-// Signals (every handler but SIGCONT's, which needs to wake nothing, is
-// installed without SA_RESTART, so that a wait wakes; file code tries an
-// interrupted operation again):
+// Signals (every handler is installed without SA_RESTART, so that a wait
+// wakes; file code tries an interrupted operation again):
 //   SIGINT          Ctrl-Break: the handler only sets the break flag. A
 //                   write that waits for the terminal stops waiting then,
 //                   so that a slow or stalled terminal never holds up the
@@ -46,41 +46,24 @@
 //                   limit, is the no-stack-room stop (202); one that
 //                   another process sent never is. No mask ever holds a
 //                   fault.
-//   SIGTSTP         held while attached, so that the stop a user sends
-//                   is the kernel's to carry out or to throw away: it is
-//                   looked for at each send, in each wait for the terminal
-//                   (which a descriptor from the platform seam wakes, or
-//                   which ends now and then to look where there is none)
-//                   and where plain code that runs long looks for a
-//                   Ctrl-Break; then the terminal is given back, the stop
-//                   is let in, and raw mode comes again when the process
-//                   continues. A SIGCONT sent at any moment after the stop
-//                   ends it: before the stop is let in, by throwing it
-//                   away, as it throws away any pending stop. No stop is
-//                   raised anew, which would throw away a SIGCONT on its
-//                   way instead. While a file operation may wait without
-//                   end (the open of a FIFO) the stop is let in, to a
-//                   handler that does as the next two do.
-//   SIGTTIN, SIGTTOU
-//                   (a job in the background that reads or takes the
-//                   terminal) give the terminal back before stopping; raw
-//                   mode again when the process continues. The stop is
-//                   raised, held, before the terminal is given back, so
-//                   that a SIGCONT that comes meanwhile throws it away.
-//                   They are let in while the terminal is taken again,
-//                   even in the middle of a send, so that a job continued
-//                   in the background stops there instead of taking the
-//                   terminal from the shell.
-//   SIGCONT         noted: one that came after a stop signal and before
-//                   its stop was raised ends that stop all the same.
+//   SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT
+//                   job control, told whole at the top of job_control.cpp:
+//                   every stop keeps the kernel's own action, the suspend
+//                   signal held and let in at the terminal's moments; a
+//                   continue takes the terminal again and the console draws
+//                   its screen again.
 //   SIGPIPE         ignored, so that a failure report to a closed pipe still
 //                   ends with the failure code.
 // Send holds signals (all but the faults, which no mask ever holds) while it
-// writes and lets them in only while it waits
-// for the terminal (the device is non-blocking for that). An end or a stop
-// that comes then is only noted; Send finishes the bytes up to the next
-// glyph boundary and acts on it there, so that our own sequences never
-// land inside a glyph or an escape sequence that a partial write had begun.
+// writes and lets them in only while it waits for the terminal (the device
+// is non-blocking for that). An end that comes then is only noted, and a
+// stop is held; Send finishes the bytes up to the next glyph boundary and
+// acts on it there, so that our own sequences never land inside a glyph or
+// an escape sequence that a partial write had begun. A Ctrl-Break ends a
+// wait for the terminal, again at a boundary.
+//
+// A signal that ends the program leaves the cursor at the start of a line
+// of its own (CR LF), as "^C" does, for the shell to say what ended it.
 #include "tty_terminal.h"
 
 #include <fcntl.h>
@@ -102,17 +85,23 @@
 
 using namespace tty;
 
-namespace {
+namespace tty {
 
-timespec MonotonicNow() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now;
+timespec DeadlineIn(int ms) {
+  timespec deadline;
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += ms / 1000;
+  deadline.tv_nsec += (ms % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1'000'000'000) {
+    deadline.tv_nsec -= 1'000'000'000;
+    ++deadline.tv_sec;
+  }
+  return deadline;
 }
 
-// What is left until a deadline, none when it has passed.
 timespec TimeLeftUntil(timespec deadline) {
-  timespec now = MonotonicNow();
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
   long long left_ns =
       (deadline.tv_sec - now.tv_sec) * 1'000'000'000LL + (deadline.tv_nsec - now.tv_nsec);
   if (left_ns < 0) left_ns = 0;
@@ -120,7 +109,7 @@ timespec TimeLeftUntil(timespec deadline) {
                   static_cast<long>(left_ns % 1'000'000'000)};
 }
 
-}  // namespace
+}  // namespace tty
 
 TtyTerminal& TtyTerminal::Attach() {
   // Non-blocking, so that Send waits for the terminal, where it
@@ -134,33 +123,26 @@ TtyTerminal& TtyTerminal::Attach() {
     std::exit(1);
   }
   InstallSignalHandlers();
-  HoldStopFromNowOn();
   EnterRaw();
   static TtyTerminal terminal;
   return terminal;
 }
 
-void TtyTerminal::Release() {
-  if (g_fd >= 0) LeaveRaw();
+void TtyTerminal::Release(int wait_ms) {
+  if (g_fd >= 0) LeaveRaw(wait_ms);
 }
-
-void TtyTerminal::ActOnPendingStop() { ActOnHeldStop(); }
-
-void TtyTerminal::LetStopInWhileAFileWaits() { LetStopIn(); }
-
-void TtyTerminal::HoldStopAgain() { HoldStop(); }
 
 std::optional<unsigned char> TtyTerminal::Receive(int timeout_ms) {
   // The limit runs from the call, however many signals (a resize, say) wake
   // the wait on the way: a lone Esc takes effect while a window is dragged.
-  timespec deadline = MonotonicNow();
-  deadline.tv_sec += timeout_ms / 1000;
-  deadline.tv_nsec += (timeout_ms % 1000) * 1000000L;
+  timespec deadline = DeadlineIn(timeout_ms < 0 ? 0 : timeout_ms);
   sigset_t interrupt, old;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   for (;;) {
-    ActOnHeldStop();
+    ActOnStopOrContinue();
+    // The screen comes back before the next key: the console draws it.
+    if (g_redraw) return std::nullopt;
     // SIGINT is blocked between the flag test and the wait, and the wait lets
     // it in atomically, so a Ctrl-Break can never slip in between and
     // leave the read waiting.
@@ -207,5 +189,11 @@ ScreenSize TtyTerminal::Size() {
 bool TtyTerminal::TakeResize() {
   if (!g_resized) return false;
   g_resized = 0;
+  return true;
+}
+
+bool TtyTerminal::TakeRedraw() {
+  if (!g_redraw) return false;
+  g_redraw = 0;
   return true;
 }
