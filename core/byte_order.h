@@ -4,18 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "processor.h"
+
 /// Loads and stores of fixed-size numbers in a given byte order, whatever
 /// the processor's own: one move where the orders agree (the swap compiles
 /// away), a move and a byte swap where they differ.
 namespace byte_order {
-
-template <typename T>
-constexpr T Swapped(T value) {
-  static_assert(sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
-  if constexpr (sizeof(T) == 2) return static_cast<T>(__builtin_bswap16(value));
-  if constexpr (sizeof(T) == 4) return static_cast<T>(__builtin_bswap32(value));
-  if constexpr (sizeof(T) == 8) return static_cast<T>(__builtin_bswap64(value));
-}
 
 /// The number in the processor's order as it is in byte order `order`,
 /// or back: the same swap both ways.
@@ -27,7 +21,7 @@ constexpr T Converted(T value) {
   if constexpr (order == std::endian::native) {
     return value;
   } else {
-    return Swapped(value);
+    return ByteSwapped(value);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // What the processor is asked for beyond plain C++, in one place: each
@@ -9,6 +10,9 @@
 #if defined(__has_builtin)
 #if __has_builtin(__builtin_prefetch)
 #define CONSOLE_HAS_PREFETCH 1
+#endif
+#if __has_builtin(__builtin_bswap64)
+#define CONSOLE_HAS_BYTE_SWAP 1
 #endif
 #endif
 
@@ -26,6 +30,34 @@ inline void FetchToRead([[maybe_unused]] const void* where) {
 inline void FetchToWrite([[maybe_unused]] const void* where) {
 #if defined(CONSOLE_HAS_PREFETCH)
   __builtin_prefetch(where, 1);
+#endif
+}
+
+/// value with its bytes in the reverse order, by shifts: for compilers
+/// with no byte swap instruction to ask for.
+template <typename T>
+constexpr T ByteSwappedByShifts(T value) {
+  static_assert(sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+  auto from = static_cast<std::uint64_t>(value);
+  std::uint64_t to = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    to = (to << 8) | (from & 0xFF);
+    from >>= 8;
+  }
+  return static_cast<T>(to);
+}
+
+/// value with its bytes in the reverse order: one instruction where the
+/// compiler can ask for it.
+template <typename T>
+constexpr T ByteSwapped(T value) {
+#if defined(CONSOLE_HAS_BYTE_SWAP)
+  static_assert(sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+  if constexpr (sizeof(T) == 2) return static_cast<T>(__builtin_bswap16(value));
+  if constexpr (sizeof(T) == 4) return static_cast<T>(__builtin_bswap32(value));
+  if constexpr (sizeof(T) == 8) return static_cast<T>(__builtin_bswap64(value));
+#else
+  return ByteSwappedByShifts(value);
 #endif
 }
 
