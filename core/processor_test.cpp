@@ -27,9 +27,8 @@ TEST(ProcessorTest, BitsOfByteMarksEachPlaceOfTheByte) {
   block[16] = '\r';
   block[63] = '\r';
   block[40] = '\n';
-  EXPECT_EQ(BitsOfByte(block, '\r'),
-            (std::uint64_t{1} << 0) | (std::uint64_t{1} << 15) | (std::uint64_t{1} << 16) |
-                (std::uint64_t{1} << 63));
+  EXPECT_EQ(BitsOfByte(block, '\r'), (std::uint64_t{1} << 0) | (std::uint64_t{1} << 15) |
+                                         (std::uint64_t{1} << 16) | (std::uint64_t{1} << 63));
   EXPECT_EQ(BitsOfByte(block, '\n'), std::uint64_t{1} << 40);
   EXPECT_EQ(BitsOfByte(block, 'x'), 0u);
 }

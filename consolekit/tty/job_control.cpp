@@ -134,8 +134,8 @@ void LetStopInForAFileWait() {
 void HoldStopAfterAFileWait() {
   HoldStop();
   if (!g_raw_before_wait) return;
-  g_raw_before_wait = 0;
   EnterRaw();
+  g_raw_before_wait = 0;
   // Keys typed meanwhile, the interrupt key among them, were echoed where
   // the terminal's cursor was.
   timespec now{0, 0};

@@ -74,21 +74,25 @@ bool SendQuietly(const char* bytes, std::size_t size, int wait_ms) {
   return WriteAll(g_fd, {bytes, size}, wait_ms) == 0;
 }
 
+// A fault is never held off, and its handler gives the terminal back when
+// the flag is set: so the flag is set before the first change and cleared
+// after the last, and a fault in between gives back a terminal that may be
+// only half raw (giving back twice does no harm).
 void EnterRaw() {
   sigset_t old = HoldSignals(true);
+  g_raw = 1;
   // TCSANOW, not TCSAFLUSH: keys typed before the program started stay.
   SetSettings(RawFrom(g_saved));
   SendQuietly(kAutowrapOff, sizeof kAutowrapOff - 1);
-  g_raw = 1;
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void LeaveRaw(int wait_ms) {
   sigset_t old = HoldSignals(false);
   if (g_raw) {
-    g_raw = 0;
     SendQuietly(kAutowrapOn, sizeof kAutowrapOn - 1, wait_ms);
     SetSettings(g_saved);
+    g_raw = 0;
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
