@@ -7,7 +7,7 @@
 # and pass mandoc's lint with no warning, and the package passes lintian
 # with no error (man, mandoc and lintian are installed when missing).
 # Then the Windows zip from the mingw-w64 cross build (scripts/cross.sh
-# windows-x86_64): the three programs, the README, the LICENSE and the
+# windows-x86_64): the three programs, the README and docs/, the LICENSE and the
 # manual pages as text; unpacked, each program answers --version under wine.
 #   scripts/package.sh   leaves build/release/consoleprograms_VERSION_ARCH.deb
 #                        and build/cross/windows-x86_64/consoleprograms-VERSION-win64.zip
@@ -106,7 +106,7 @@ echo "contents of $zip:"
 listing=$(unzip -Z1 "$zip")
 echo "$listing"
 for file in wordfreq.exe custindex.exe custdat.exe README.md LICENSE \
-  wordfreq.txt custindex.txt custdat.txt; do
+  wordfreq.txt custindex.txt custdat.txt docs/*.md; do
   grep -qxF "$folder/$file" <<<"$listing" || fail "$file is missing from $zip"
 done
 unzip -q "$zip" -d "$root/zip"
