@@ -1,9 +1,6 @@
 #include "name_set.h"
 
 #include "char_class.h"
-#include "charset.h"
-#include "cp437.h"
-#include "locale_codeset.h"
 #include "utf8.h"
 
 namespace {
@@ -23,36 +20,28 @@ int NameByteFor(char32_t code_point) {
 
 }  // namespace
 
-NameSet NameSet::Utf8() { return NameSet(); }
+NameSet::NameSet(const TerminalCharset& charset, bool for_terminal)
+    : charset_(&charset), for_terminal_(for_terminal) {
+  to_set_.fill(kNoCodePageByte);
+  if (charset.utf8) return;
+  for (int byte = 0; byte < 256; ++byte) {
+    int code_page = CodePageByteOf(static_cast<unsigned char>(byte));
+    if (code_page != kNoCodePageByte) {
+      to_set_[static_cast<std::size_t>(code_page)] = static_cast<std::int16_t>(byte);
+    }
+  }
+}
 
-NameSet NameSet::OfLocale(bool for_terminal) {
-  TerminalCharset charset = CharsetNamed(LocaleCodeset());
-  NameSet set;
-  if (charset.utf8) return set;
-  set.utf8_ = false;
-  set.to_set_.fill(kNoCodePageByte);
-  set.from_set_.fill(kNoCodePageByte);
+int NameSet::CodePageByteOf(unsigned char set_byte) const {
   // The ASCII range is itself in every set; the set's upper half is what
   // the console takes a typed byte for.
-  for (int byte = 0x20; byte < 0x7F; ++byte) {
-    set.to_set_[static_cast<std::size_t>(byte)] = static_cast<std::int16_t>(byte);
-    set.from_set_[static_cast<std::size_t>(byte)] = static_cast<std::int16_t>(byte);
-  }
-  // Every 8-bit set has characters of the code page in its upper half (its
-  // no-break space at least); ASCII has none, nor any text there.
-  set.upper_half_is_text_ = false;
-  for (int byte = 0x80; byte < 0x100; ++byte) {
-    std::int16_t code_page = charset.typed[static_cast<std::size_t>(byte)];
-    if (code_page != kNoCodePageByte) set.upper_half_is_text_ = true;
-    if (code_page == kNoCodePageByte || (for_terminal && byte < 0xA0)) continue;
-    set.from_set_[static_cast<std::size_t>(byte)] = code_page;
-    set.to_set_[static_cast<std::size_t>(code_page)] = static_cast<std::int16_t>(byte);
-  }
-  return set;
+  if (set_byte < 0x80) return IsPrintableAscii(set_byte) ? set_byte : kNoCodePageByte;
+  if (for_terminal_ && set_byte < 0xA0) return kNoCodePageByte;
+  return charset_->typed[set_byte];
 }
 
 bool NameSet::Append(unsigned char byte, std::string& text) const {
-  if (utf8_) {
+  if (charset_->utf8) {
     text += EncodeUtf8(kCp437CodePoints[byte]).view();
     return true;
   }
@@ -63,19 +52,12 @@ bool NameSet::Append(unsigned char byte, std::string& text) const {
 
 NameSet::Read NameSet::ReadCharacter(std::string_view text, std::size_t& at) const {
   std::size_t start = at;
-  if (utf8_) {
+  if (charset_->utf8) {
     std::optional<char32_t> cp = DecodeUtf8(text, at);
     std::string_view raw = text.substr(start, at - start);
     if (!cp) return {false, kNoCodePageByte, raw, 0};
     return {true, IsControl(*cp) ? kNoCodePageByte : NameByteFor(*cp), raw, *cp};
   }
   auto set_byte = static_cast<unsigned char>(text[at++]);
-  return {true, from_set_[set_byte], text.substr(start, 1), 0};
-}
-
-bool NameSet::Printable(const Read& character) const {
-  if (!character.text) return false;
-  if (utf8_) return !IsControl(character.code_point);
-  auto byte = static_cast<unsigned char>(character.raw[0]);
-  return IsPrintableAscii(byte) || (upper_half_is_text_ && byte >= 0xA0);
+  return {true, CodePageByteOf(set_byte), text.substr(start, 1), 0};
 }

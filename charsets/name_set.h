@@ -6,23 +6,29 @@
 #include <string>
 #include <string_view>
 
+#include "charset.h"
 #include "cp437.h"
 
 /// The character set that custdat writes and reads names in: the locale's,
-/// the set the user's terminal speaks, through the same glyph table and
-/// converters the console uses. In UTF-8 every code page byte is its glyph.
-/// In another set a byte is the set's own character for its glyph where the
-/// set has one as a single byte, and has none otherwise (the caller writes
-/// \xHH for it).
+/// the set the user's terminal speaks, read from the same tables the
+/// console uses (LocaleCharset). In UTF-8 every code page byte is its
+/// glyph. In another set a byte is the set's own character for it where
+/// the set has one as a single byte that the console takes for that byte
+/// when typed, and has none otherwise (the caller writes \xHH for it).
 class NameSet {
  public:
-  /// UTF-8, whatever the locale.
-  static NameSet Utf8();
-  /// The locale's set. For a terminal, the set's bytes 128 to 159 count as
-  /// none: an 8-bit terminal takes them as controls.
-  static NameSet OfLocale(bool for_terminal);
+  /// The names of charset's characters; charset must outlive the NameSet.
+  /// For a terminal, the set's bytes 128 to 159 count as none: an 8-bit
+  /// terminal takes them as controls.
+  NameSet(const TerminalCharset& charset, bool for_terminal);
+  NameSet(const TerminalCharset&& charset, bool for_terminal) = delete;
 
-  bool utf8() const { return utf8_; }
+  /// UTF-8, whatever the locale.
+  static NameSet Utf8() { return NameSet(Utf8Charset(), false); }
+  /// The locale's set.
+  static NameSet OfLocale(bool for_terminal) { return NameSet(LocaleCharset(), for_terminal); }
+
+  bool utf8() const { return charset_->utf8; }
 
   /// Appends the character that stands for code page byte `byte`; false,
   /// with nothing appended, when the set has none.
@@ -37,17 +43,13 @@ class NameSet {
   };
   Read ReadCharacter(std::string_view text, std::size_t& at) const;
 
-  /// Whether a character of this set (raw, as ReadCharacter found it) may
-  /// be quoted as it is in a message: it is text, and neither a control nor,
-  /// outside UTF-8, a byte 128 to 159. In ASCII (the C locale's set) no byte
-  /// above 127 is text.
-  bool Printable(const Read& character) const;
-
  private:
-  bool utf8_ = true;
-  bool upper_half_is_text_ = true;
-  // Outside UTF-8: the set's byte for each code page byte, and the code
-  // page byte of each of the set's bytes; kNoCodePageByte for none.
+  // Outside UTF-8: the code page byte that one of the set's bytes is.
+  int CodePageByteOf(unsigned char set_byte) const;
+
+  const TerminalCharset* charset_;
+  bool for_terminal_;
+  // Outside UTF-8: the set's byte for each code page byte, the way back of
+  // CodePageByteOf; kNoCodePageByte for none.
   std::array<std::int16_t, 256> to_set_{};
-  std::array<std::int16_t, 256> from_set_{};
 };
