@@ -68,11 +68,11 @@ TEST(NameSetTest, Utf8WritesEveryGlyphAndReadsThemBack) {
   // Byte 0's glyph is a blank: it reads back as the space.
   EXPECT_EQ(Written(set, 0x00), " ");
   EXPECT_EQ(ReadBack(set, " "), 0x20);
-  EXPECT_EQ(ReadBack(set, "\x1B"), kNone);          // a control is no name's byte
-  EXPECT_EQ(ReadBack(set, "\xC2\x85"), kNone);      // nor a C1 control
-  EXPECT_EQ(ReadBack(set, "\xC3\xB8"), kNone);      // the code page has no o slash
-  EXPECT_EQ(ReadBack(set, "\xC3"), -2);             // a cut sequence is no text
-  EXPECT_EQ(ReadBack(set, "\xE0\x83\xA9"), -2);     // nor an overlong one
+  EXPECT_EQ(ReadBack(set, "\x1B"), kNone);       // a control is no name's byte
+  EXPECT_EQ(ReadBack(set, "\xC2\x85"), kNone);   // nor a C1 control
+  EXPECT_EQ(ReadBack(set, "\xC3\xB8"), kNone);   // the code page has no o slash
+  EXPECT_EQ(ReadBack(set, "\xC3"), -2);          // a cut sequence is no text
+  EXPECT_EQ(ReadBack(set, "\xE0\x83\xA9"), -2);  // nor an overlong one
   ExpectEveryByteReadsBack(set);
 }
 

@@ -26,8 +26,9 @@ TEST(MessageQuoteTest, EscapesEveryByteButPrintableAscii) {
       {"C1 controls as bytes", "\x80\x9B\x9F", "\\x80\\x9B\\x9F"},
       {"upper half of an 8-bit set", "caf\xE9\xA0\xFF", "caf\\xE9\\xA0\\xFF"},
       {"UTF-8 text, each byte", "caf\xC3\xA9", "caf\\xC3\\xA9"},
-      {"a C1 control in UTF-8", "\xC2\x9B"
-                                "2J",
+      {"a C1 control in UTF-8",
+       "\xC2\x9B"
+       "2J",
        "\\xC2\\x9B2J"},
       {"a cut UTF-8 sequence", "\xE2\x94", "\\xE2\\x94"},
       {"lower-case hex is never written", "\xAB\xCD\xEF", "\\xAB\\xCD\\xEF"},

@@ -280,6 +280,9 @@ TEST(CustdatCommandTest, UsageErrorsSayWhatWasWrong) {
       {{"make", "A", "\x1b[2J"}, "extra operand '\\x1B[2J'"},
       {{"make", "--list", "A"}, "make has no option '--list'"},
       {{"show", "--allow-empty", "A"}, "show has no option '--allow-empty'"},
+      // The version is asked for alone; help also among a command's options.
+      {{"show", "-V", "A"}, "show has no option '-V'"},
+      {{"make", "--version", "A"}, "make has no option '--version'"},
       {{"show", "-x\x1B[2J", "A"}, "show has no option '-x\\x1B[2J'"},
       // Bytes above 127 are escaped too, UTF-8 text among them.
       {{"sh\xC3\xB6w", "F"}, "unknown command 'sh\\xC3\\xB6w'"},
