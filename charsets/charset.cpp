@@ -10,6 +10,7 @@
 #include "char_class.h"
 #include "codeset_names.h"
 #include "cp437.h"
+#include "locale_codeset.h"
 
 namespace {
 
@@ -116,4 +117,9 @@ TerminalCharset CharsetNamed(std::string_view codeset) {
   for (std::size_t byte = 0x80; byte < 256; ++byte)
     charset.typed[byte] = DecodeOne(from_set, static_cast<unsigned char>(byte));
   return charset;
+}
+
+const TerminalCharset& LocaleCharset() {
+  static const TerminalCharset* charset = new TerminalCharset(CharsetNamed(LocaleCodeset()));
+  return *charset;
 }

@@ -29,3 +29,9 @@ const TerminalCharset& Utf8Charset();
 /// "ISO-8859-1", "ANSI_X3.4-1968"), converted with the C library's own
 /// converters. ASCII when this machine has no converter for the name.
 TerminalCharset CharsetNamed(std::string_view codeset);
+
+/// The set of the user's locale (LocaleCodeset), built on first use and
+/// kept to the process's end, never destroyed: it must outlive every way
+/// out, an exit hook's included. The console and custdat read these same
+/// tables.
+const TerminalCharset& LocaleCharset();

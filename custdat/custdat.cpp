@@ -1,7 +1,4 @@
 // custdat: makes CUST.DAT files from text and shows them as text.
-#include <unistd.h>
-
-#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -10,7 +7,6 @@
 #include "custdat_commands.h"
 #include "custdat_io.h"
 #include "program_info.h"
-#include "standard_streams.h"
 #include "write_signals.h"
 
 namespace {
@@ -46,8 +42,7 @@ constexpr char kHelp[] =
 struct Arguments {
   std::string command;
   std::vector<std::string> operands;
-  bool help = false;
-  bool version = false;
+  std::optional<Asked> asked;  // help or the version, instead of a command
   bool allow_empty = false;
   bool list = false;
   bool raw = false;
@@ -58,13 +53,14 @@ bool IsOption(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-';
 // An argument as a usage error quotes it, cut to about a screen line.
 std::string QuotedArgument(const std::string& arg) { return Quoted(arg, kMostQuoted); }
 
-// Answers what is wrong with the arguments, or nothing.
+// What custdat's own arguments ask: a command and its options, or help or
+// the version alone. Answers what is wrong with them, or nothing.
 std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments& parsed) {
   if (args.empty()) return "no command given";
   parsed.command = args[0];
-  parsed.help = parsed.command == "--help" || parsed.command == "-h";
-  parsed.version = parsed.command == "--version" || parsed.command == "-V";
-  if (parsed.help || parsed.version) {
+  if (parsed.command == "--help" || parsed.command == "-h") parsed.asked = Asked::kHelp;
+  if (parsed.command == "--version" || parsed.command == "-V") parsed.asked = Asked::kVersion;
+  if (parsed.asked) {
     if (args.size() > 1) return "extra operand " + QuotedArgument(args[1]);
     return std::nullopt;
   }
@@ -81,7 +77,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
     } else if (arg == "--") {
       options_end = true;
     } else if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
+      parsed.asked = Asked::kHelp;
     } else if (make && arg == "--allow-empty") {
       parsed.allow_empty = true;
     } else if (!make && arg == "--list") {
@@ -92,30 +88,15 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Arguments
       return parsed.command + " has no option " + QuotedArgument(arg);
     }
   }
-  if (parsed.help || parsed.operands.size() == 1) return std::nullopt;
+  if (parsed.asked || parsed.operands.size() == 1) return std::nullopt;
   if (parsed.operands.empty()) return make ? "make needs its OUT file" : "show needs its FILE";
   return "extra operand " + QuotedArgument(parsed.operands[1]);
 }
 
 int Run(const std::vector<std::string>& args) {
   Arguments parsed;
-  if (auto problem = Parse(args, parsed)) {
-    // One line, as the other programs' usage errors.
-    ReportFailure(*problem + " (try 'custdat --help')");
-    return 2;
-  }
-  if (parsed.help) {
-    if (int error = WriteAll(STDOUT_FILENO, kHelp)) {
-      return ReportFailure(std::string("cannot write the help: ") + std::strerror(error));
-    }
-    return 0;
-  }
-  if (parsed.version) {
-    if (int error = WriteVersion(STDOUT_FILENO, "custdat")) {
-      return ReportFailure(std::string("cannot write the version: ") + std::strerror(error));
-    }
-    return 0;
-  }
+  if (auto problem = Parse(args, parsed)) return RefuseUsage(kCustdat, *problem);
+  if (parsed.asked) return Answer(*parsed.asked, kCustdat, {kHelp});
   if (parsed.command == "make") return MakeCommand(parsed.operands[0], parsed.allow_empty);
   return ShowCommand(parsed.operands[0], parsed.raw ? NameForm::kRaw : NameForm::kGlyphs,
                      parsed.list);
@@ -124,7 +105,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TakeStandardStreamsAsBytes();
+  NoteProgramStart(argc, argv);
   // A file size limit is a failed write to report, not a death that leaves
   // a temporary file behind.
   IgnoreFileSizeLimitSignal();

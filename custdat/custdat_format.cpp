@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "char_class.h"
 #include "hex_digits.h"
+#include "message_quote.h"
 
 namespace {
 
@@ -70,10 +70,10 @@ std::optional<std::string> NameBytes(std::string_view text, const NameSet& set, 
     if (character.byte == kNoCodePageByte) {
       std::string named = set.utf8() ? " (" + CodePointName(character.code_point) + ")" : "";
       if (auto control = ControlByte(character, set)) {
-        return QuoteLine(character.raw, set) + named + " is a control character; " +
+        return QuoteBytes(character.raw) + named + " is a control character; " +
                HowToWriteControl(*control, set);
       }
-      return QuoteLine(character.raw, set) + named +
+      return QuoteBytes(character.raw) + named +
              " has no code page byte; write \\xHH for a byte of its own";
     }
     out += static_cast<char>(character.byte);
@@ -110,38 +110,14 @@ std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerReco
 }
 
 std::string NameText(std::string_view bytes, NameForm form, const NameSet& set) {
+  if (form == NameForm::kRaw) return QuoteBytes(bytes, std::string_view::npos);
   std::string text;
   for (char c : bytes) {
     auto b = static_cast<unsigned char>(c);
     if (b == '\\') {
       text += "\\\\";
-    } else if (form == NameForm::kGlyphs && !NeedsEscape(b) && set.Append(b, text)) {
-      continue;
-    } else if (form == NameForm::kRaw && IsPrintableAscii(b)) {
-      text += c;
-    } else {
+    } else if (NeedsEscape(b) || !set.Append(b, text)) {
       AppendHexEscape(text, b);
-    }
-  }
-  return text;
-}
-
-std::string QuoteLine(std::string_view line, const NameSet& set, std::size_t most) {
-  std::string text;
-  for (std::size_t i = 0; i < line.size();) {
-    std::size_t before = text.size();
-    NameSet::Read character = set.ReadCharacter(line, i);
-    if (character.raw == "\\") {
-      text += "\\\\";
-    } else if (set.Printable(character)) {
-      text.append(character.raw);
-    } else {
-      for (char c : character.raw) AppendHexEscape(text, static_cast<unsigned char>(c));
-    }
-    if (text.size() > most) {
-      text.resize(before);
-      text += "...";
-      break;
     }
   }
   return text;

@@ -22,19 +22,11 @@ std::optional<std::string> ParseCustomerLine(std::string_view line, CustomerReco
 /// ParseCustomerLine to the same bytes.
 enum class NameForm {
   kGlyphs,  // each byte as its glyph in the set, \xHH where the set has none or it would not do
-  kRaw,     // printable ASCII as it is, every other byte as \xHH
+  kRaw,     // printable ASCII as it is, every other byte as \xHH (QuoteBytes)
 };
 
 /// A name's bytes as text, in the form asked for; a backslash is always \\.
 std::string NameText(std::string_view bytes, NameForm form, const NameSet& set = NameSet::Utf8());
-
-/// A line of a list, or a name, as a message may quote it: its characters
-/// as they are, a backslash as \\, and every control character or byte that
-/// is no text of the set as \xHH, so that nothing of it can act on a
-/// terminal. A quote that would be longer than `most` bytes ends after the
-/// characters that fit, with "...".
-std::string QuoteLine(std::string_view line, const NameSet& set = NameSet::Utf8(),
-                      std::size_t most = std::string_view::npos);
 
 /// One record as show prints it: "POSITION<TAB>ACCOUNT<TAB>LENGTH<TAB>NAME",
 /// with the 1-based position and the name as custindex shows them (all ten

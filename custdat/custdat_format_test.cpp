@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "customer_record_bytes.h"
+#include "message_quote.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(CustdatFormatTest, ParsesLines) {
       {"5 BAD\\x4", false, 0, ""},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(QuoteLine(c.line));
+    SCOPED_TRACE(QuoteBytes(c.line));
     CustomerRecord record;
     auto problem = ParseCustomerLine(c.line, record);
     EXPECT_EQ(!problem.has_value(), c.ok) << problem.value_or("");
@@ -76,7 +77,7 @@ TEST(CustdatFormatTest, ProblemsSayWhatIsWrong) {
   const Case kCases[] = {
       {"1 ABCDEFGHIJK", "the name has 11 characters; at most 10 fit"},
       {"1 S\xC3\xB8ren",
-       "\xC3\xB8 (U+00F8) has no code page byte; write \\xHH for a byte of its own"},
+       "\\xC3\\xB8 (U+00F8) has no code page byte; write \\xHH for a byte of its own"},
       // A control character is in the code page, written as \xHH or as its
       // glyph (ESC's is U+2190, TAB's U+25CB, DEL's U+2302); byte 0's glyph
       // is a blank, which reads as the space, so it has \x00 alone. A C1
@@ -144,49 +145,6 @@ TEST(CustdatFormatTest, EveryByteReadsBackFromBothForms) {
       ASSERT_FALSE(ParseCustomerLine("1 " + text, record));
       EXPECT_EQ(record.name.view(), bytes);
     }
-  }
-}
-
-TEST(CustdatFormatTest, QuotesLinesWithoutControlBytes) {
-  struct Case {
-    std::string line;
-    std::string quoted;
-  };
-  const Case kCases[] = {
-      {"1 SMITH", "1 SMITH"},
-      {"1 caf\xC3\xA9", "1 caf\xC3\xA9"},
-      {"1 \x1B]0;owned\x07", "1 \\x1B]0;owned\\x07"},
-      {"1 \xC2\x9B"
-       "2J",
-       "1 \\xC2\\x9B2J"},  // a C1 control in UTF-8
-      {"1 A\tB\x7F", "1 A\\x09B\\x7F"},
-      {"1 caf\xE9", "1 caf\\xE9"},
-      {"1 BACK\\SL", "1 BACK\\\\SL"},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.quoted);
-    EXPECT_EQ(QuoteLine(c.line), c.quoted);
-  }
-}
-
-// A quote ends after the characters that fit, never inside a character
-// or an escape.
-TEST(CustdatFormatTest, QuotesAtMostTheBytesAsked) {
-  struct Case {
-    std::string line;
-    std::string quoted;
-  };
-  const Case kCases[] = {
-      {"1 ABCD", "1 ABCD"},              // exactly what fits
-      {"1 ABCDE", "1 ABCD..."},          // one byte more
-      {"1 AB\x1B", "1 AB..."},           // \x1B would end past the bound
-      {"1 ABC\\", "1 ABC..."},           // and so would \\ (two bytes)
-      {"1 AB\xC3\xA9", "1 AB\xC3\xA9"},  // a character of two bytes fits whole
-      {"1 ABC\xC3\xA9", "1 ABC..."},     // or not at all
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.quoted);
-    EXPECT_EQ(QuoteLine(c.line, NameSet::Utf8(), 6), c.quoted);
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-#include "custdat_format.h"
 #include "file_wait.h"
 
 int ReadAll(int fd, std::string& text) {
@@ -18,21 +17,12 @@ int ReadAll(int fd, std::string& text) {
 }
 
 int ReportFailure(std::string_view message) {
-  std::string line = "custdat: ";
-  line.append(message);
-  line += '\n';
-  WriteAll(STDERR_FILENO, line);
+  Complain(kCustdat, {message});
   return 1;
 }
 
 std::string Quoted(std::string_view name, std::size_t most) {
-  // The set's converters may set errno; a message names the name and the
-  // error in one expression, in either order.
-  int error = errno;
-  static const NameSet set = NameSet::OfLocale(false);
-  std::string quoted = "'" + QuoteLine(name, set, most) + "'";
-  errno = error;
-  return quoted;
+  return "'" + QuoteBytes(name, most) + "'";
 }
 
 void OutputStream::Add(std::string_view text) {

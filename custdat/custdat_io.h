@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "program_info.h"
-#include "write_all.h"  // WriteAll, for whole writes
+#include "program_info.h"  // Complain, QuoteBytes, kMostQuoted
+#include "write_all.h"     // WriteAll, for whole writes
 
 /// Whole reads and writes on a file descriptor for the custdat command,
 /// with interrupted calls tried again. Each answers 0 or the error number.
@@ -13,14 +13,18 @@
 /// Reads everything up to the end into text.
 int ReadAll(int fd, std::string& text);
 
-/// Writes "custdat: MESSAGE" as one line on standard error; answers 1, the
-/// status of a failed command.
+/// The name custdat's messages begin with.
+inline constexpr std::string_view kCustdat = "custdat";
+
+/// Writes "custdat: MESSAGE" as one line on standard error (Complain);
+/// answers 1, the status of a failed command.
 int ReportFailure(std::string_view message);
 
 /// A name (a file's, an argument) as a message quotes it: in single quotes,
-/// with the escapes of show in the locale's set, so that no byte of it can
+/// escaped as every message escapes (QuoteBytes), so that no byte of it can
 /// act on the terminal that shows the message; longer than `most` bytes, it
-/// ends after the characters that fit, with "...". errno stays as it was.
+/// ends after the bytes that fit, with "...". A file's name is quoted
+/// whole, for the user to find it by.
 std::string Quoted(std::string_view name, std::size_t most = std::string_view::npos);
 
 /// Text for a descriptor, written in large pieces; the first failure is

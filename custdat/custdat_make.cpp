@@ -23,8 +23,7 @@ std::optional<std::string> RecordsFromList(std::string_view list, const NameSet&
     if (line.empty() || line[0] == '#') continue;
     CustomerRecord record;
     if (auto problem = ParseCustomerLine(line, record, set)) {
-      return "line " + std::to_string(number) + ": " + *problem + ": " +
-             QuoteLine(line, set, kMostQuoted);
+      return "line " + std::to_string(number) + ": " + *problem + ": " + QuoteBytes(line);
     }
     auto encoded = EncodeCustomerRecord(record);
     bytes.append(encoded.begin(), encoded.end());

@@ -38,48 +38,35 @@ TEST(CustdatCommandTest, MakeThenShowRoundTrips) {
   EXPECT_EQ(shown.out, "1\t517\t5\tSMITH\n2\t-1\t8\tVAN DYKE\n3\t42\t5\t\\x07BELL\n");
 }
 
-TEST(CustdatCommandTest, BadLineNamesTheLineAndWritesNothing) {
-  ScopedTempDir dir;
-  auto out = dir.Write("CUST.DAT", "keep me");
-  CustdatResult made = Make(out, "1 OK\n2 ELEVENBYTES\n");
-  EXPECT_EQ(made.status, 1);
-  EXPECT_NE(made.err.find("line 2"), std::string::npos) << made.err;
-  EXPECT_NE(made.err.find("at most 10"), std::string::npos) << made.err;
-  EXPECT_EQ(Slurp(out), "keep me");
-  // And no temporary file is left behind.
-  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"CUST.DAT"});
-}
-
-TEST(CustdatCommandTest, ABadLineIsQuotedWithoutItsControlBytes) {
-  ScopedTempDir dir;
-  auto out = dir.Write("CUST.DAT", "keep me");
-  CustdatResult made = Make(out, "1 OK\n# note\n3 \x1B]0;owned\x07\x1B[2J\x9B\n");
-  EXPECT_EQ(made.status, 1);
-  EXPECT_EQ(made.err,
-            "custdat: line 3: \\x1B (U+001B) is a control character; write it as \\x1B or as its "
-            "glyph \xE2\x86\x90: 3 \\x1B]0;owned\\x07\\x1B[2J\\x9B\n");
-  EXPECT_EQ(Slurp(out), "keep me");
-}
-
-// A refused line is quoted with the escapes show uses in the locale's set:
-// a byte 128 to 159, which an 8-bit terminal takes as a control, is \xHH
-// in every set; and a long line is quoted up to about a screen line, never
-// cutting an escape.
-TEST(CustdatCommandTest, ARefusedLineIsQuotedWithShowsEscapesInEveryLocale) {
-  SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
+// A refused line is named by its number, comments and empty lines
+// counted, and quoted as every message quotes (each byte outside printable
+// ASCII as \xHH, in every locale) up to about a screen line, never cutting
+// an escape; the file OUT stays as it was and no temporary file is left.
+TEST(CustdatCommandTest, ARefusedLineIsNamedAndQuotedAndNothingIsWritten) {
   struct Case {
     const char* locale;
     std::string line;
-    std::string message;  // of its line 2
+    std::string message;  // of its line 3
   };
   const std::string kLong = "1 " + std::string(69, 'A');
   const Case kCases[] = {
+      {"C.UTF-8", "2 ELEVENBYTES", "the name has 11 characters; at most 10 fit: 2 ELEVENBYTES"},
+      {"C.UTF-8", "3 \x1B]0;owned\x07\x1B[2J\x9B",
+       "\\x1B (U+001B) is a control character; write it as \\x1B or as its glyph \xE2\x86\x90: 3 "
+       "\\x1B]0;owned\\x07\\x1B[2J\\x9B"},
+      {"C.UTF-8", "2 S\xC3\xB8ren",
+       "\\xC3\\xB8 (U+00F8) has no code page byte; write \\xHH for a byte of its own: 2 "
+       "S\\xC3\\xB8ren"},
+      {"xx_XX.ISO-8859-1", "2 S\xF8ren",
+       "\\xF8 has no code page byte; write \\xHH for a byte of its own: 2 S\\xF8ren"},
       {"C.UTF-8", "7 ABCDEFGHIJK\x85",
        "the name is not UTF-8 text; write \\xHH for a byte of its own: 7 ABCDEFGHIJK\\x85"},
       {"xx_XX.ISO-8859-1", "7 ABCDEFGHIJK\x85",
        "\\x85 has no code page byte; write \\xHH for a byte of its own: 7 ABCDEFGHIJK\\x85"},
       {"xx_XX.KOI8-R", "7 ABCDEFGHIJK\x85",  // 0x85 is a box corner there
        "the name has 12 characters; at most 10 fit: 7 ABCDEFGHIJK\\x85"},
+      {"xx_XX.ISO-8859-1", "7 caf\xE9 ABCDEFG",  // é is a name's character there
+       "the name has 12 characters; at most 10 fit: 7 caf\\xE9 ABCDEFG"},
       {"C", "7 ABCDEFGHIJK\x85",
        "\\x85 has no code page byte; write \\xHH for a byte of its own: 7 ABCDEFGHIJK\\x85"},
       {"C", "7 caf\xE9",
@@ -96,20 +83,27 @@ TEST(CustdatCommandTest, ARefusedLineIsQuotedWithShowsEscapesInEveryLocale) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.message.substr(0, 40));
+    // UTF-8 and ASCII are in every C library; the 8-bit sets need converters.
+    if (kCrossSysroot && std::string_view(c.locale) != "C.UTF-8" &&
+        std::string_view(c.locale) != "C") {
+      continue;
+    }
     ScopedTempDir dir;
-    auto out = dir.path() / "CUST.DAT";
-    CustdatResult made = RunCustdat(
-        CustdatRun({"make", out.string()}).Input("1 OK\n" + c.line + "\n").Locale(c.locale));
+    auto out = dir.Write("CUST.DAT", "keep me");
+    CustdatResult made = RunCustdat(CustdatRun({"make", out.string()})
+                                        .Input("1 OK\n# note\n" + c.line + "\n")
+                                        .Locale(c.locale));
     EXPECT_EQ(made.status, 1);
     ASSERT_LT(made.err.size(), 200u);  // a long quote would flood the report
-    EXPECT_EQ(made.err, "custdat: line 2: " + c.message + "\n");
-    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(made.err, "custdat: line 3: " + c.message + "\n");
+    EXPECT_EQ(Slurp(out), "keep me");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"CUST.DAT"});
   }
 }
 
 // Every name a message quotes, a file's or an argument, is in single quotes
-// with show's escapes in the locale's set: no byte of it is a control, nor
-// in an 8-bit set a byte 128 to 159.
+// and quoted whole as every message quotes, the same in every locale: each
+// byte outside printable ASCII as \xHH.
 TEST(CustdatCommandTest, NamesInMessagesAreQuotedInEveryLocale) {
   SKIP_WHERE(kCrossSysroot, kNoConvertersInCrossSysroot);
   ScopedTempDir dir;
@@ -145,8 +139,8 @@ TEST(CustdatCommandTest, NamesInMessagesAreQuotedInEveryLocale) {
       {"C.UTF-8",
        {"show", "--list", "\x1B]0;title\a\x1B[2J"},
        "'\\x1B]0;title\\x07\\x1B[2J': No such file or directory"},
-      {"C.UTF-8", {"show", "caf\xC3\xA9"}, "'caf\xC3\xA9': No such file or directory"},
-      {"xx_XX.ISO-8859-1", {"show", "caf\xE9"}, "'caf\xE9': No such file or directory"},
+      {"C.UTF-8", {"show", "caf\xC3\xA9"}, "'caf\\xC3\\xA9': No such file or directory"},
+      {"xx_XX.ISO-8859-1", {"show", "caf\xE9"}, "'caf\\xE9': No such file or directory"},
       {"C", {"show", "caf\xE9"}, "'caf\\xE9': No such file or directory"},
       {"C.UTF-8",
        {"show", "--list", base + "partial\a"},
@@ -205,18 +199,6 @@ TEST(CustdatCommandTest, AccentedNamesAreCodePageBytes) {
             "e\n3\t14\t8\t\xC3\x85ngstr\xC3\xB6m\n");
   CustdatResult raw = Show({"--raw", out.string()});
   EXPECT_EQ(raw.out, "1\t12\t4\tcaf\\x82\n2\t13\t5\tGr\\x81\\xE1e\n3\t14\t8\t\\x8Fngstr\\x94m\n");
-}
-
-TEST(CustdatCommandTest, ACharacterWithoutACodePageByteNamesTheLine) {
-  ScopedTempDir dir;
-  auto out = dir.path() / "CUST.DAT";
-  CustdatResult made = Make(out, "1 ANNA\n2 S\xC3\xB8ren\n");
-  EXPECT_EQ(made.status, 1);
-  EXPECT_EQ(
-      made.err,
-      "custdat: line 2: \xC3\xB8 (U+00F8) has no code page byte; write \\xHH for a byte of its "
-      "own: 2 S\xC3\xB8ren\n");
-  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // show --list prints what make reads: every byte value, in either form,
@@ -298,7 +280,14 @@ TEST(CustdatCommandTest, UsageErrorsSayWhatWasWrong) {
       {{"make", "A", "\x1b[2J"}, "extra operand '\\x1B[2J'"},
       {{"make", "--list", "A"}, "make has no option '--list'"},
       {{"show", "--allow-empty", "A"}, "show has no option '--allow-empty'"},
+      // The version is asked for alone; help also among a command's options.
+      {{"show", "-V", "A"}, "show has no option '-V'"},
+      {{"make", "--version", "A"}, "make has no option '--version'"},
       {{"show", "-x\x1B[2J", "A"}, "show has no option '-x\\x1B[2J'"},
+      // Bytes above 127 are escaped too, UTF-8 text among them.
+      {{"sh\xC3\xB6w", "F"}, "unknown command 'sh\\xC3\\xB6w'"},
+      {{"show", "--r\xC3\xA4w", "F"}, "show has no option '--r\\xC3\\xA4w'"},
+      {{"--hel\xE9"}, "unknown option '--hel\\xE9'"},
       // A long argument is quoted up to 72 bytes, then "...", never cutting
       // an escape.
       {{"--" + std::string(70, 'x')}, "unknown option '--" + std::string(70, 'x') + "'"},
@@ -315,17 +304,6 @@ TEST(CustdatCommandTest, UsageErrorsSayWhatWasWrong) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "custdat: " + c.message + " (try 'custdat --help')\n");
-  }
-}
-
-// The version is the package's, the one the build sets.
-TEST(CustdatCommandTest, VersionIsThePackages) {
-  for (const char* option : {"--version", "-V"}) {
-    SCOPED_TRACE(option);
-    CustdatResult version = RunCustdat(CustdatRun({option}));
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("custdat ") + kProgramVersion + "\n");
-    EXPECT_EQ(version.err, "");
   }
 }
 
@@ -353,16 +331,32 @@ TEST(CustdatCommandTest, HelpFitsTheScreenAndNamesTheManual) {
   EXPECT_EQ(lines.back(), "The manual: man custdat (not installed: man -l build/man/custdat.1)");
 }
 
-TEST(CustdatCommandTest, HelpAndTheEndOfOptions) {
-  for (std::vector<std::string> args :
-       {std::vector<std::string>{"--help"}, {"-h"}, {"make", "--help"}, {"show", "x", "-h"}}) {
-    SCOPED_TRACE(args.back());
-    CustdatResult help = RunCustdat(CustdatRun(args));
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: custdat make"), std::string::npos);
-    EXPECT_NE(help.out.find("--allow-empty"), std::string::npos);
+// -h or --help, first or among a command's options, is answered with the
+// help; -V or --version, first and alone, with the version line, the
+// package's, the one the build sets. Either on standard output alone.
+TEST(CustdatCommandTest, HelpAndVersionAreAnswered) {
+  const CustdatResult help = RunCustdat(CustdatRun({"--help"}));
+  ASSERT_NE(help.out.find("usage: custdat make"), std::string::npos) << help.out;
+  const std::string version = std::string("custdat ") + kProgramVersion + "\n";
+  struct Case {
+    std::vector<std::string> args;
+    const std::string& out;
+  };
+  const Case kCases[] = {
+      {{"--help"}, help.out},          {{"-h"}, help.out},       {{"make", "--help"}, help.out},
+      {{"show", "x", "-h"}, help.out}, {{"--version"}, version}, {{"-V"}, version},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args.back());
+    CustdatResult run = RunCustdat(CustdatRun(c.args));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
   }
-  // After "--" a name that looks like an option is a file.
+}
+
+// After "--" a name that looks like an option is a file.
+TEST(CustdatCommandTest, AfterTheEndOfOptionsANameIsAFile) {
   ScopedTempDir dir;
   CustdatResult made =
       RunCustdat(CustdatRun({"make", "--", "--list"}).Input("1 A\n").In(dir.path()));

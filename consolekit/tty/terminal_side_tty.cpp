@@ -5,7 +5,6 @@
 
 #include "file_wait.h"
 #include "job_control.h"
-#include "locale_codeset.h"
 #include "terminal_side.h"
 #include "tty_terminal.h"
 
@@ -31,10 +30,6 @@ Terminal& AttachTerminal() {
 
 void ReleaseTerminal(int wait_ms) { TtyTerminal::Release(wait_ms); }
 
-const TerminalCharset& TerminalCharacterSet() {
-  // Never destroyed: it must outlive every way out, the atexit hook included.
-  static const TerminalCharset* charset = new TerminalCharset(CharsetNamed(LocaleCodeset()));
-  return *charset;
-}
+const TerminalCharset& TerminalCharacterSet() { return LocaleCharset(); }
 
 void ActOnTerminalHeldEvents() { ActOnStopOrContinue(); }
