@@ -120,6 +120,6 @@ TerminalCharset CharsetNamed(std::string_view codeset) {
 }
 
 const TerminalCharset& LocaleCharset() {
-  static const TerminalCharset* charset = new TerminalCharset(CharsetNamed(LocaleCodeset()));
+  static const TerminalCharset* charset = new TerminalCharset(CharsetNamed(AdoptLocaleCodeset()));
   return *charset;
 }

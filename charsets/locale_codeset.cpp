@@ -22,7 +22,7 @@ std::string_view NamedLocale() {
 }
 }  // namespace
 
-std::string LocaleCodeset() {
+std::string AdoptLocaleCodeset() {
   std::string_view named = NamedLocale();
   if (std::setlocale(LC_CTYPE, "") == nullptr) return CodesetInLocaleName(named);
   std::string codeset = nl_langinfo(CODESET);

@@ -80,7 +80,7 @@ TEST(LocaleCodesetTest, FromTheEnvironment) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     LocaleEnvironment environment(c.all, c.ctype, c.lang);
-    EXPECT_EQ(LocaleCodeset(), c.codeset);
+    EXPECT_EQ(AdoptLocaleCodeset(), c.codeset);
   }
 }
 
