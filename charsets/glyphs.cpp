@@ -46,9 +46,4 @@ constexpr GlyphTable BuildGlyphs() {
 // Translated once, at compile time: the screen writer only copies.
 extern constexpr GlyphTable kUtf8Glyphs = BuildGlyphs();
 
-std::string_view GlyphFor(unsigned char byte) {
-  const GlyphBytes& g = kUtf8Glyphs[byte];
-  return {g.bytes, g.length};
-}
-
 char StandInFor(unsigned char byte) { return kStandIns[byte]; }

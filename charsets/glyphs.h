@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <string_view>
 
 /// How the screen sends the glyph of one byte: up to three bytes in the
 /// terminal's character set, so that a writer can copy a fixed three bytes
@@ -16,9 +15,6 @@ using GlyphTable = std::array<GlyphBytes, 256>;
 /// and 255 as a no-break space; no glyph is ever a control character, so
 /// data can never reach the terminal as a command.
 extern const GlyphTable kUtf8Glyphs;
-
-/// The same glyph in UTF-8, as text.
-std::string_view GlyphFor(unsigned char byte);
 
 /// A printable ASCII character that looks enough like the byte's glyph to
 /// stand in for it on a terminal whose character set lacks the glyph:

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "cp437.h"
 #include "cp437_reference.h"
 #include "emulation.h"
 
 namespace {
+
+// The bytes that go to a UTF-8 terminal for a code page byte: its glyph in
+// the table the screen copies from.
+std::string_view Sent(unsigned char byte) {
+  const GlyphBytes& g = kUtf8Glyphs[byte];
+  return {g.bytes, g.length};
+}
 
 // Decodes one UTF-8 sequence; -1 when malformed.
 long CodePointOf(std::string_view s) {
@@ -32,14 +41,14 @@ TEST(GlyphsTest, KnownGlyphs) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.byte);
-    EXPECT_EQ(GlyphFor(static_cast<unsigned char>(c.byte)), c.glyph);
+    EXPECT_EQ(Sent(static_cast<unsigned char>(c.byte)), c.glyph);
   }
 }
 
 TEST(GlyphsTest, EveryGlyphIsOnePrintableCharacter) {
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
-    long cp = CodePointOf(GlyphFor(static_cast<unsigned char>(byte)));
+    long cp = CodePointOf(Sent(static_cast<unsigned char>(byte)));
     ASSERT_GE(cp, 0x20);
     EXPECT_FALSE(cp >= 0x7F && cp <= 0x9F) << "control code point";
   }
@@ -52,7 +61,7 @@ TEST(GlyphsTest, EveryGlyphIsItsCodePage437Character) {
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
     const auto b = static_cast<unsigned char>(byte);
-    EXPECT_EQ(GlyphFor(b), ReferenceGlyph(b));
+    EXPECT_EQ(Sent(b), ReferenceGlyph(b));
     EXPECT_EQ(kCp437CodePoints[b], ReferenceCodePoint(b));
   }
 }
@@ -84,7 +93,7 @@ TEST(GlyphsTest, HighBytesRoundTripThroughTheirCodePoints) {
   for (int byte = 128; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
     EXPECT_EQ(ByteForCodePoint(
-                  static_cast<char32_t>(CodePointOf(GlyphFor(static_cast<unsigned char>(byte))))),
+                  static_cast<char32_t>(CodePointOf(Sent(static_cast<unsigned char>(byte))))),
               byte);
   }
   EXPECT_EQ(ByteForCodePoint(U'A'), 'A');

@@ -51,7 +51,9 @@ std::string LineEditor::TakeLine() {
 }
 
 bool LineEditor::RecallOne(std::string& echo) {
-  if (line_.size() >= previous_.size() || line_.size() >= kMaxLength) return false;
+  // The previous line was held to the limit as it was typed, so a recall
+  // that stops at its end stays within the limit too.
+  if (line_.size() >= previous_.size()) return false;
   char c = previous_[line_.size()];
   line_.push_back(c);
   echo.push_back(c);

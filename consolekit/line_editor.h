@@ -24,8 +24,6 @@ class LineEditor {
   /// Ctrl-F bring back, and a new line starts.
   std::string TakeLine();
 
-  const std::string& line() const { return line_; }
-
  private:
   bool RecallOne(std::string& echo);
 

@@ -42,8 +42,6 @@ class TextConsole {
   /// ends the program as at the end of a write.
   void LookIn();
 
-  const Screen& screen() const { return screen_; }
-
  private:
   void BeginWrite();
   void EndWrite();

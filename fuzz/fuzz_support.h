@@ -88,3 +88,28 @@ inline bool OnlyGlyphsOfAnd(const TerminalCharset& charset, const std::string& b
   return charset.utf8 ? OnlyGlyphsAnd(bytes, allowed_controls)
                       : OnlyEightBitGlyphsAnd(bytes, allowed_controls);
 }
+
+/// Follows the cursor of a terminal whose autowrap is off through what was
+/// sent to it, glyphs of the set and back, return and line feed: true when
+/// every glyph lands inside a row of that many columns, and every back has
+/// a column to go back to.
+inline bool EveryGlyphLandsOnTheRow(const TerminalCharset& charset, const std::string& bytes,
+                                    int columns) {
+  int column = 0;
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if (b == '\r') {
+      column = 0;
+    } else if (b == '\b') {
+      if (column == 0) return false;
+      --column;
+    } else if (b == '\n' || b == '\a' || (charset.utf8 && (b & 0xC0) == 0x80)) {
+      // A line feed and the bell leave the column; a UTF-8 continuation byte
+      // belongs to the glyph its lead byte began.
+    } else {
+      if (column == columns) return false;
+      ++column;
+    }
+  }
+  return true;
+}

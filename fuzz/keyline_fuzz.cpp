@@ -1,7 +1,7 @@
 // Keystrokes of any kind, in any character set, into the console's line
-// input: the line never
-// holds more than 126 characters, the cursor stays on the screen, and what
-// goes to the terminal is only glyphs and the console's own controls.
+// input: the line never holds more than 126 characters, and what goes to
+// the terminal is only glyphs and the console's own controls, each glyph
+// inside the row.
 #include <stdexcept>
 
 #include "fake_terminal.h"
@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   try {
     for (;;) {
       unsigned char c = console.ReadChar();
-      Require(console.screen().column() < screen.columns && console.screen().row() < screen.rows);
       line = c == 10 ? 0 : line + 1;
       Require(line <= 126 + 1);  // the line and its 13
     }
@@ -47,5 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   }
   console.Flush();
   Require(OnlyGlyphsOfAnd(charset, terminal.sent, "\b\r\n"));
+  Require(EveryGlyphLandsOnTheRow(charset, terminal.sent, screen.columns));
   return 0;
 }

@@ -13,10 +13,28 @@ read_jobs
 seconds=${1-60}
 require_positive_integer SECONDS "$seconds"
 
+# libFuzzer's runtime is there when clang++ links a fuzz target that does
+# nothing: the compiler looks for it where it keeps its runtimes, under the
+# name it gives them for its own processor.
+fuzzer_links() {
+  local dir status=0
+  dir=$(mktemp -d)
+  printf '%s\n' '#include <cstddef>' \
+    'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, std::size_t) { return 0; }' \
+    >"$dir/nothing_fuzz.cpp"
+  clang++ -fsanitize=fuzzer "$dir/nothing_fuzz.cpp" -o "$dir/nothing_fuzz" >/dev/null 2>&1 || status=1
+  rm -rf "$dir"
+  return $status
+}
+
 need=()
-command -v clang++ >/dev/null 2>&1 || need+=(clang)
-ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
+if ! command -v clang++ >/dev/null 2>&1; then
+  need+=(clang libclang-rt-dev)
+elif ! fuzzer_links; then
+  need+=(libclang-rt-dev)
+fi
 source scripts/install-missing.sh
+fuzzer_links || { echo "fuzz.sh: clang++ links no fuzz target: libFuzzer's runtime is missing" >&2; exit 1; }
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
