@@ -91,8 +91,6 @@ const unsigned char* Screen::RowCells(int row) const {
   return const_cast<Screen*>(this)->RowCells(row);
 }
 
-unsigned char Screen::Cell(int row, int column) const { return RowCells(row)[column]; }
-
 void Screen::Clear() {
   out_.Append(kClearScreen);
   std::memset(cells_.data(), kBlank, cells_.size());

@@ -32,11 +32,7 @@ class Screen {
   /// cursor where it was.
   void Repaint();
 
-  int column() const { return column_; }
-  int row() const { return row_; }
   ScreenSize size() const { return size_; }
-  /// The byte in a cell; blank cells hold a space.
-  unsigned char Cell(int row, int column) const;
 
  private:
   // Each writes its terminal bytes at out and returns where they end.

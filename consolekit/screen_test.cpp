@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,65 @@ struct ScreenFixture {
   OutputBuffer out;
   Screen screen;
 };
+
+// What the terminal shows, as the screen draws it again after a stop: each
+// row a glyph a cell, "." for a blank, and the cursor.
+struct Shown {
+  std::vector<std::string> rows;
+  int row = -1;
+  int column = -1;
+};
+
+// Reads the repaint as a terminal would: the clear, then ESC [ row ; column
+// H to place the cursor, and UTF-8 glyphs, each in the next cell.
+Shown ShownAfterRepaint(ScreenFixture& f) {
+  f.screen.Repaint();
+  f.out.Flush();
+  std::string bytes;
+  bytes.swap(f.terminal.sent);
+  const ScreenSize size = f.screen.size();
+  std::vector<std::vector<std::string>> cells(
+      static_cast<std::size_t>(size.rows),
+      std::vector<std::string>(static_cast<std::size_t>(size.columns), "."));
+  const std::string clear = "\x1b[m\x1b[H\x1b[2J";
+  EXPECT_EQ(bytes.compare(0, clear.size(), clear), 0) << "a repaint starts with the clear";
+  Shown shown;
+  int row = 0;
+  int column = 0;
+  for (std::size_t i = clear.size(); i < bytes.size();) {
+    if (bytes[i] == '\x1b') {
+      int r = 0;
+      int c = 0;
+      char h = 0;
+      int used = 0;
+      EXPECT_EQ(std::sscanf(bytes.c_str() + i, "\x1b[%d;%d%c%n", &r, &c, &h, &used), 3);
+      EXPECT_EQ(h, 'H');
+      row = r - 1;
+      column = c - 1;
+      i += static_cast<std::size_t>(used);
+      continue;
+    }
+    std::size_t length = 1;
+    while (i + length < bytes.size() &&
+           (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80)
+      ++length;
+    std::string glyph = bytes.substr(i, length);
+    EXPECT_LT(column, size.columns) << "a glyph drawn past the right edge";
+    if (column < size.columns)
+      cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
+          glyph == " " ? "." : glyph;
+    ++column;
+    i += length;
+  }
+  for (const auto& cells_of_row : cells) {
+    std::string text;
+    for (const std::string& glyph : cells_of_row) text += glyph;
+    shown.rows.push_back(text);
+  }
+  shown.row = row;
+  shown.column = column;
+  return shown;
+}
 
 TEST(ScreenTest, BytesBecomeTerminalBytes) {
   using namespace std::string_literals;
@@ -60,23 +120,10 @@ TEST(ScreenTest, BytesBecomeTerminalBytes) {
     SCOPED_TRACE(c.name);
     ScreenFixture f;
     EXPECT_EQ(f.Write(c.bytes), c.sent);
-    EXPECT_EQ(f.screen.column(), c.column);
-    EXPECT_EQ(f.screen.row(), c.row);
+    Shown shown = ShownAfterRepaint(f);
+    EXPECT_EQ(shown.column, c.column);
+    EXPECT_EQ(shown.row, c.row);
   }
-}
-
-// The screen's rows, a byte a cell, with "." for a blank.
-std::vector<std::string> Cells(const Screen& screen) {
-  std::vector<std::string> rows;
-  for (int row = 0; row < screen.size().rows; ++row) {
-    std::string cells;
-    for (int column = 0; column < screen.size().columns; ++column) {
-      unsigned char cell = screen.Cell(row, column);
-      cells += cell == ' ' ? '.' : static_cast<char>(cell);
-    }
-    rows.push_back(cells);
-  }
-  return rows;
 }
 
 TEST(ScreenTest, TheCellsHoldWhatTheTerminalShows) {
@@ -88,7 +135,7 @@ TEST(ScreenTest, TheCellsHoldWhatTheTerminalShows) {
   };
   const Case kCases[] = {
       {"text and a line end", "ab\r\ncd", {"ab........", "cd........", ".........."}},
-      {"a glyph is its byte", "\x82\x01\t", {"\x82\x01\t.......", "..........", ".........."}},
+      {"a glyph is its byte's", "\x82\x01\t", {"é☺○.......", "..........", ".........."}},
       {"the acting bytes take no cell", "a\ab\bc", {"ac........", "..........", ".........."}},
       {"back, blank, back erases a cell", "abc\b \b", {"ab........", "..........", ".........."}},
       {"a carriage return writes over", "abcd\rxy", {"xycd......", "..........", ".........."}},
@@ -104,7 +151,7 @@ TEST(ScreenTest, TheCellsHoldWhatTheTerminalShows) {
     SCOPED_TRACE(c.name);
     ScreenFixture f;
     f.Write(c.bytes);
-    EXPECT_EQ(Cells(f.screen), c.rows);
+    EXPECT_EQ(ShownAfterRepaint(f).rows, c.rows);
   }
 }
 
@@ -153,9 +200,10 @@ TEST(ScreenTest, ResizeKeepsTheRowsDownToTheCursorCutAtTheNewWidth) {
     ScreenFixture f({6, 4});
     f.Write("r0abcdr1\r\nr2x");
     f.screen.Resize(c.size);
-    EXPECT_EQ(Cells(f.screen), c.rows);
-    EXPECT_EQ(f.screen.row(), c.row);
-    EXPECT_EQ(f.screen.column(), c.column);
+    Shown shown = ShownAfterRepaint(f);
+    EXPECT_EQ(shown.rows, c.rows);
+    EXPECT_EQ(shown.row, c.row);
+    EXPECT_EQ(shown.column, c.column);
   }
 }
 
@@ -165,15 +213,18 @@ TEST(ScreenTest, ClearHomesInDefaultColours) {
   f.screen.Clear();
   f.out.Flush();
   EXPECT_EQ(f.terminal.sent, "\x1b[m\x1b[H\x1b[2J");
-  EXPECT_EQ(f.screen.column(), 0);
-  EXPECT_EQ(f.screen.row(), 0);
+  f.terminal.sent.clear();
+  Shown shown = ShownAfterRepaint(f);
+  EXPECT_EQ(shown.rows, (std::vector<std::string>(3, "..........")));
+  EXPECT_EQ(shown.row, 0);
+  EXPECT_EQ(shown.column, 0);
 }
 
 TEST(ScreenTest, ResizeTakesTheNewWidthForWhatFollows) {
   ScreenFixture f;
   f.Write("0123456");
   f.screen.Resize({5, 3});
-  EXPECT_EQ(f.screen.column(), 4);  // kept inside the narrower window
+  EXPECT_EQ(ShownAfterRepaint(f).column, 4);  // kept inside the narrower window
   EXPECT_EQ(f.Write("x"), "x\r\n");
   f.screen.Resize({20, 3});
   EXPECT_EQ(f.Write("0123456789"), "0123456789");
@@ -182,13 +233,17 @@ TEST(ScreenTest, ResizeTakesTheNewWidthForWhatFollows) {
 TEST(ScreenTest, ResizeKeepsTheCursorInsideAShorterWindow) {
   ScreenFixture f({10, 5});
   f.Write("\n\n\n\nab");
-  ASSERT_EQ(f.screen.row(), 4);
+  ASSERT_EQ(ShownAfterRepaint(f).row, 4);
   f.screen.Resize({10, 2});
-  EXPECT_EQ(f.screen.row(), 1);  // the bottom row of the new window
-  EXPECT_EQ(f.screen.column(), 2);
+  Shown shown = ShownAfterRepaint(f);
+  EXPECT_EQ(shown.row, 1);  // the bottom row of the new window
+  EXPECT_EQ(shown.column, 2);
+  EXPECT_EQ(shown.rows, (std::vector<std::string>{"..........", "ab........"}));
   f.Write("\n");
-  EXPECT_EQ(f.screen.row(), 1);  // a line feed there scrolls
-  f.screen.Resize({0, 0});       // a terminal that reports no size
+  shown = ShownAfterRepaint(f);
+  EXPECT_EQ(shown.row, 1);  // a line feed there scrolls
+  EXPECT_EQ(shown.rows, (std::vector<std::string>{"ab........", ".........."}));
+  f.screen.Resize({0, 0});  // a terminal that reports no size
   EXPECT_EQ(f.screen.size().columns, 80);
   EXPECT_EQ(f.screen.size().rows, 25);
 }
@@ -227,8 +282,11 @@ TEST(ScreenTest, WritingAtOnceMatchesWritingByteByByte) {
     std::string sent_bytewise;
     for (char ch : text) sent_bytewise += bytewise.Write(std::string_view(&ch, 1));
     EXPECT_EQ(whole.Write(text), sent_bytewise);
-    EXPECT_EQ(whole.screen.column(), bytewise.screen.column());
-    EXPECT_EQ(whole.screen.row(), bytewise.screen.row());
+    Shown shown_whole = ShownAfterRepaint(whole);
+    Shown shown_bytewise = ShownAfterRepaint(bytewise);
+    EXPECT_EQ(shown_whole.rows, shown_bytewise.rows);
+    EXPECT_EQ(shown_whole.column, shown_bytewise.column);
+    EXPECT_EQ(shown_whole.row, shown_bytewise.row);
   }
 }
 

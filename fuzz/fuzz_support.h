@@ -90,15 +90,39 @@ inline bool OnlyGlyphsOfAnd(const TerminalCharset& charset, const std::string& b
 }
 
 /// Follows the cursor of a terminal whose autowrap is off through what was
-/// sent to it, glyphs of the set and back, return and line feed: true when
-/// every glyph lands inside a row of that many columns, and every back has
-/// a column to go back to.
-inline bool EveryGlyphLandsOnTheRow(const TerminalCharset& charset, const std::string& bytes,
-                                    int columns) {
-  int column = 0;
-  for (char c : bytes) {
-    auto b = static_cast<unsigned char>(c);
-    if (b == '\r') {
+/// sent to it, from column on (left where the cursor ends): glyphs of the
+/// set, back, return and line feed, and the sequences of a repaint (ESC [ m,
+/// ESC [ 2 J, ESC [ H home, ESC [ row ; column H). True when every glyph
+/// lands inside a row of columns, every back has a column to
+/// go back to, and every placement is on the screen.
+inline bool CursorStaysOnTheScreen(const TerminalCharset& charset, std::string_view bytes,
+                                   int columns, int rows, int& column) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0x1b) {
+      std::string_view rest = bytes.substr(i);
+      if (rest.starts_with("\x1b[m") || rest.starts_with("\x1b[H")) {
+        if (rest[2] == 'H') column = 0;
+        i += 2;
+        continue;
+      }
+      if (rest.starts_with("\x1b[2J")) {
+        i += 3;
+        continue;
+      }
+      int row = 0;
+      int placed = 0;
+      std::size_t at = 2;
+      while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9')
+        row = row * 10 + (rest[at++] - '0');
+      if (at == rest.size() || rest[at++] != ';') return false;
+      while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9')
+        placed = placed * 10 + (rest[at++] - '0');
+      if (at == rest.size() || rest[at] != 'H') return false;
+      if (row < 1 || row > rows || placed < 1 || placed > columns) return false;
+      column = placed - 1;
+      i += at;
+    } else if (b == '\r') {
       column = 0;
     } else if (b == '\b') {
       if (column == 0) return false;
@@ -112,4 +136,11 @@ inline bool EveryGlyphLandsOnTheRow(const TerminalCharset& charset, const std::s
     }
   }
   return true;
+}
+
+/// The same from the first column, for output with no repaint in it.
+inline bool EveryGlyphLandsOnTheRow(const TerminalCharset& charset, const std::string& bytes,
+                                    int columns) {
+  int column = 0;
+  return CursorStaysOnTheScreen(charset, bytes, columns, 1 << 30, column);
 }
