@@ -44,9 +44,10 @@ Status CustomerFile::Open(const char* path) {
     // Refused for writing, though it may be read: the line that explains
     // the failure says why, the file being read-only (no one may write it)
     // or one that some may write, but not this user (the system's own
-    // access denied among them).
+    // access denied among them). A folder in its place is none of those.
     struct stat info {};
-    if (MeaningOfErrno(error).nearest == EACCES && MayReadFile(path) && stat(path, &info) == 0) {
+    if (MeaningOfErrno(error).nearest == EACCES && MayReadFile(path) && stat(path, &info) == 0 &&
+        S_ISREG(info.st_mode)) {
       return Status::OfFinding(status_code::kAccessDenied,
                                ReadOnly(info) ? kReadOnly : kNotThisUsers);
     }

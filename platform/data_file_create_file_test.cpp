@@ -3,11 +3,10 @@
 // system's; reads end at the file's end and reach past 4 GiB. Expected
 // codes are Windows' error numbers, written out by hand.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <io.h>
 #include <windows.h>
 #include <winioctl.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
