@@ -8,17 +8,6 @@ namespace {
 volatile LONG g_break_held = 0;
 volatile LONG g_holding = 0;
 
-BOOL WINAPI HoldEvent(DWORD event) {
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-    InterlockedExchange(&g_break_held, 1);
-    return TRUE;
-  }
-  // The process ends once this returns (or a few seconds after the close):
-  // not before the hold is over.
-  while (InterlockedCompareExchange(&g_holding, 0, 0) != 0) Sleep(1);
-  return FALSE;
-}
-
 // The name of a file that does not exist yet, from unique, or "" when
 // GetTempFileNameW takes none.
 std::wstring NameFor(const std::wstring& folder, UINT unique) {
@@ -37,15 +26,26 @@ DWORD SetDeleteMark(HANDLE handle, bool marked) {
 
 }  // namespace
 
+BOOL WINAPI HoldControlEvent(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    InterlockedExchange(&g_break_held, 1);
+    return TRUE;
+  }
+  // The process ends once this returns (or a few seconds after the close):
+  // not before the hold is over.
+  while (InterlockedCompareExchange(&g_holding, 0, 0) != 0) Sleep(1);
+  return FALSE;
+}
+
 HeldControlEvents::HeldControlEvents() {
   InterlockedExchange(&g_break_held, 0);
   InterlockedExchange(&g_holding, 1);
-  SetConsoleCtrlHandler(HoldEvent, TRUE);
+  SetConsoleCtrlHandler(HoldControlEvent, TRUE);
 }
 
 HeldControlEvents::~HeldControlEvents() {
   InterlockedExchange(&g_holding, 0);
-  SetConsoleCtrlHandler(HoldEvent, FALSE);
+  SetConsoleCtrlHandler(HoldControlEvent, FALSE);
   if (InterlockedCompareExchange(&g_break_held, 0, 0) != 0) ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 

@@ -51,3 +51,7 @@ class HeldControlEvents {
   HeldControlEvents(const HeldControlEvents&) = delete;
   HeldControlEvents& operator=(const HeldControlEvents&) = delete;
 };
+
+/// The handler that HeldControlEvents registers, as the system calls it
+/// for event on its own thread; for the tests.
+BOOL WINAPI HoldControlEvent(DWORD event);
