@@ -2,10 +2,13 @@
 
 #include <cerrno>
 
-int CodeOfErrno(int error) {
+#include "system_error.h"
+
+namespace {
+
+// The code of each errno meaning that the codes name; 0 for any other.
+int NamedCode(int error) {
   switch (error) {
-    case 0:
-      return status_code::kOk;
     case ENOENT:
       return status_code::kFileNotFound;
     case ENOTDIR:
@@ -21,6 +24,16 @@ int CodeOfErrno(int error) {
     case EIO:
       return status_code::kDeviceFailure;
     default:
-      return error;
+      return 0;
   }
+}
+
+}  // namespace
+
+int CodeOfErrno(int error) {
+  if (error == 0) return status_code::kOk;
+  ErrnoMeaning meaning = MeaningOfErrno(error);
+  if (meaning.device >= 0) return status_code::kDeviceFailures + meaning.device;
+  if (int code = NamedCode(meaning.nearest)) return code;
+  return meaning.system != 0 ? static_cast<int>(meaning.system) : error;
 }

@@ -10,13 +10,16 @@ inline constexpr int kPathNotFound = 3;
 inline constexpr int kNoHandle = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kShortRead = 100;
-inline constexpr int kDeviceFailure = 162;  // a device that failed as a whole (EIO)
+inline constexpr int kDeviceFailures = 150;  // and up: 150 plus the device's own number
+inline constexpr int kDeviceFailure = 162;   // a device that failed as a whole (EIO)
 inline constexpr int kNoStack = 202;
 inline constexpr int kNoMemory = 203;
 }  // namespace status_code
 
-/// Turns the system's error number (errno) into a failure code: the codes
-/// above where the error has one of their meanings, any other unchanged.
+/// Turns the system's error number (errno, or one of the system's own that
+/// an errno stands for: system_error.h) into a failure code: the codes
+/// above where the error has one of their meanings, any other unchanged,
+/// as the system numbers it.
 int CodeOfErrno(int error);
 
 /// What an operation leaves: ok, or the code with which the program stops

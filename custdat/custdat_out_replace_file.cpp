@@ -1,8 +1,10 @@
 // Windows: a regular file is replaced whole by a new file written beside
 // it and put in its place by ReplaceFileW, which keeps the replaced file's
-// attributes and rights, or moved in by MoveFileExW when there was none; a
-// device (CON, NUL, a pipe) is written through. A file marked read-only is
-// refused. Names are in the system's ANSI code page, as the arguments come.
+// attributes and rights, or moved in by MoveFileExW when there was none;
+// the new file is the system's to delete until then, whatever ends the
+// process (temp_file_delete_pending.h). A device (CON, NUL, a pipe) is
+// written through. A file marked read-only is refused. Names are in the
+// system's ANSI code page, as the arguments come (wide_path.h).
 #include <windows.h>
 
 #include <string>
@@ -10,15 +12,10 @@
 #include "custdat_io.h"
 #include "custdat_out.h"
 #include "system_error_text.h"
+#include "temp_file_delete_pending.h"
+#include "wide_path.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
 
 std::string Reason(const std::string& what, DWORD error) {
   return what + ": " + SystemErrorText(error);
@@ -48,24 +45,12 @@ std::optional<std::string> Replace(const std::string& out, const std::wstring& t
   std::wstring folder = target;
   std::size_t slash = folder.find_last_of(L"\\/");
   folder = slash == std::wstring::npos ? std::wstring(L".") : folder.substr(0, slash + 1);
-  wchar_t temp[MAX_PATH];
-  if (GetTempFileNameW(folder.c_str(), L"cd", 0, temp) == 0)
-    return Reason("cannot make a new file beside " + Quoted(out), GetLastError());
-  HANDLE handle = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD error = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-  if (error == 0) {
-    error = WriteWhole(handle, bytes);
-    if (error == 0 && !FlushFileBuffers(handle)) error = GetLastError();
-    CloseHandle(handle);
-  }
-  if (error == 0) {
-    BOOL placed = exists ? ReplaceFileW(target.c_str(), temp, nullptr, 0, nullptr, nullptr)
-                         : MoveFileExW(temp, target.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!placed) error = GetLastError();
-  }
+  DeletePendingTempFile temp;
+  if (DWORD error = temp.Make(folder))
+    return Reason("cannot make a new file beside " + Quoted(out), error);
+  DWORD error = WriteWhole(temp.handle(), bytes);
+  if (error == 0) error = temp.PlaceAt(target, exists);
   if (error == 0) return std::nullopt;
-  DeleteFileW(temp);
   return Reason("cannot write " + Quoted(out), error);
 }
 
@@ -82,7 +67,7 @@ std::wstring FullPath(const std::wstring& name) {
 }  // namespace
 
 std::optional<std::string> WriteOut(const std::string& out, std::string_view bytes) {
-  std::wstring target = FullPath(Wide(out));
+  std::wstring target = FullPath(WidePath(out));
   DWORD attributes = GetFileAttributesW(target.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) return Reason(Quoted(out), GetLastError());

@@ -6,11 +6,24 @@
 #include "custdat_commands.h"
 #include "custdat_io.h"
 #include "data_file.h"
+#include "error_text.h"
 #include "read_on.h"
+
+namespace {
+
+// The words of a failed read or open of the file: the system's own where
+// its error is one of the system's numbers (system_error.h).
+std::string FileErrorWords(int error) {
+  char room[256];
+  const char* text = ErrorText(error, room, sizeof room);
+  return text != nullptr ? text : "error " + std::to_string(error);
+}
+
+}  // namespace
 
 int ShowCommand(const std::string& path, NameForm form, bool as_list) {
   int fd = OpenDataFile(path.c_str(), false);
-  if (fd < 0) return ReportFailure(Quoted(path) + ": " + std::strerror(errno));
+  if (fd < 0) return ReportFailure(Quoted(path) + ": " + FileErrorWords(errno));
   OutputStream output(STDOUT_FILENO);
   NameSet set = NameSet::OfLocale(isatty(STDOUT_FILENO) == 1);
   int status = 0;
@@ -20,7 +33,7 @@ int ShowCommand(const std::string& path, NameForm form, bool as_list) {
     auto [got, error] = ReadOn(fd, bytes, sizeof bytes, kAtDescriptorPosition);
     if (error != 0) {
       status = 1;
-      message = Quoted(path) + ": " + std::strerror(error);
+      message = Quoted(path) + ": " + FileErrorWords(error);
       break;
     }
     if (got == 0) break;

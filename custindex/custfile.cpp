@@ -15,6 +15,7 @@
 #include "file_wait.h"
 #include "read_on.h"
 #include "status.h"
+#include "system_error.h"
 
 namespace {
 
@@ -42,9 +43,11 @@ Status CustomerFile::Open(const char* path) {
     int error = errno;
     // Refused for writing, though it may be read: the line that explains
     // the failure says why, the file being read-only (no one may write it)
-    // or one that some may write, but not this user.
+    // or one that some may write, but not this user (the system's own
+    // access denied among them). A folder in its place is none of those.
     struct stat info {};
-    if (error == EACCES && MayReadFile(path) && stat(path, &info) == 0) {
+    if (MeaningOfErrno(error).nearest == EACCES && MayReadFile(path) && stat(path, &info) == 0 &&
+        S_ISREG(info.st_mode)) {
       return Status::OfFinding(status_code::kAccessDenied,
                                ReadOnly(info) ? kReadOnly : kNotThisUsers);
     }

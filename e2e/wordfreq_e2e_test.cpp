@@ -125,11 +125,19 @@ TEST(WordfreqE2E, EmptyAnswerLineNeedsOneMoreLineWhichIsIgnored) {
   w.ExpectExitWithTerminalGivenBack(0);
 }
 
+// The words for a missing file: the C library's on POSIX; for the Windows
+// programs, the system's own (FormatMessage's, as wine words them).
+#ifdef PROGRAMS_WINDOWS
+constexpr char kNoSuchFile[] = "File not found";
+#else
+constexpr char kNoSuchFile[] = "No such file or directory";
+#endif
+
 TEST(WordfreqE2E, MissingWordListStopsWithCode2) {
   Wordfreq w(std::nullopt);
   w.ExpectExitWithTerminalGivenBack(2);
   EXPECT_EQ(w.Stdout(), "Runtime error 002 at 1000:0010.\n");
-  EXPECT_EQ(w.Stderr(), "wordfreq: WORDS.DAT: No such file or directory\n");
+  EXPECT_EQ(w.Stderr(), std::string("wordfreq: WORDS.DAT: ") + kNoSuchFile + "\n");
   EXPECT_EQ(w.session->Text(), std::string(25, '\n'));  // cleared, and nothing else
 }
 
@@ -142,7 +150,7 @@ TEST(WordfreqE2E, FailureReportOnTheTerminalContinuesAtTheCursor) {
   ExpectExitWithTerminalGivenBack(session, 2);
   EXPECT_EQ(session.Row(0), "Runtime error 002 at 1000:0010.");
   // The explaining line follows, with the terminal given back.
-  EXPECT_EQ(session.Row(1), "wordfreq: WORDS.DAT: No such file or directory");
+  EXPECT_EQ(session.Row(1), std::string("wordfreq: WORDS.DAT: ") + kNoSuchFile);
   EXPECT_EQ(session.Cursor(), std::make_pair(2, 0));
 }
 

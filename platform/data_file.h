@@ -4,7 +4,9 @@
 /// controlling terminal, and not handed to a program they start.
 
 /// Opens path to read, or to read and write; the descriptor, or -1 with
-/// errno.
+/// errno: where the system numbers its own errors, an errno that stands
+/// for the system's number (system_error.h), so that a missing folder is
+/// the system's own path-not-found.
 int OpenDataFile(const char* path, bool for_writing);
 
 /// Whether this process may read path, by its effective rights.

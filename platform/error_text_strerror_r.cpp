@@ -8,7 +8,7 @@
 
 #include "error_text.h"
 
-const char* ErrorText(int error, char* room, std::size_t size) {
+const char* LibraryErrorText(int error, char* room, std::size_t size) {
   if (size == 0 || strerror_r(error, room, size) != 0) return nullptr;
   return room;
 }

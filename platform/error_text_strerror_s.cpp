@@ -4,7 +4,7 @@
 
 #include "error_text.h"
 
-const char* ErrorText(int error, char* room, std::size_t size) {
+const char* LibraryErrorText(int error, char* room, std::size_t size) {
   if (size == 0 || strerror_s(room, size, error) != 0) return nullptr;
   return room;
 }

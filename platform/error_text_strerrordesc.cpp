@@ -3,4 +3,4 @@
 
 #include "error_text.h"
 
-const char* ErrorText(int error, char*, std::size_t) { return strerrordesc_np(error); }
+const char* LibraryErrorText(int error, char*, std::size_t) { return strerrordesc_np(error); }

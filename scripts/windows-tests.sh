@@ -43,7 +43,7 @@ dir=build/cross/windows-x86_64-tests
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCONSOLE_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCONSOLE_WINDOWS_SIDE_TESTS=ON \
   -DGTest_DIR="$PWD/$gtest/install/lib/cmake/GTest" >/dev/null
-tests=(console_events_tests console_plain_tests core_plain_tests customer_record_plain_tests
+tests=(console_events_tests console_plain_tests core_plain_tests custdat_plain_tests customer_record_plain_tests
   wordfreq_plain_tests)
 cmake --build "$dir" -j "$jobs" --target "${tests[@]}"
 for test in "${tests[@]}"; do

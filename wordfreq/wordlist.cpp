@@ -12,6 +12,7 @@
 
 #include "close_file.h"
 #include "data_file.h"
+#include "descriptor_io.h"
 #include "file_wait.h"
 #include "line_end.h"
 #include "processor.h"
@@ -62,8 +63,8 @@ Status WordListFile::Refill(int& byte) {
   // A load that never ends (a list that is endless, or huge) still ends
   // at once on Ctrl-Break.
   ActOnPendingBreak();
-  ssize_t n = RetryInterrupted([this] { return read(fd_, buffer_, kBufferSize); },
-                               ReadWait(fd_, reads_wait_));
+  long long n = RetryInterrupted([this] { return ReadDescriptor(fd_, buffer_, kBufferSize); },
+                                 ReadWait(fd_, reads_wait_));
   if (n < 0) return Status::OfFailedCall(errno);
   if (n == 0) {
     at_file_end_ = true;
