@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ending_signals.h"
+#include "signal_end.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ volatile sig_atomic_t g_guarded = 0;
 
 void RemoveAndEnd(int sig) {
   if (g_guarded) unlink(g_path);
-  signal(sig, SIG_DFL);
-  raise(sig);  // held until the handler returns, then it ends the process
+  EndBySignal(sig);
 }
 
 // Every signal that would end the process and can be caught: Ctrl-C and

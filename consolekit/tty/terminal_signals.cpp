@@ -8,6 +8,7 @@
 
 #include "break_flag.h"
 #include "ending_signals.h"
+#include "signal_end.h"
 #include "tty_shared.h"
 
 namespace tty {
@@ -40,15 +41,6 @@ void Install(int sig, void (*handler)(int), bool block_all = false) {
   sigaction(sig, &action, nullptr);
 }
 
-// Ends the process by sig with its default action, from a handler or not.
-[[noreturn]] void DieBy(int sig) {
-  signal(sig, SIG_DFL);
-  sigset_t set = SignalSet(sig);
-  raise(sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  _exit(128 + sig);
-}
-
 void OnInterrupt(int) { NoteBreak(); }
 void OnResize(int) { g_resized = 1; }
 
@@ -67,14 +59,14 @@ void OnEnd(int sig) {
   // the end starts at the left.
   bool taken = !(g_raw || GivenBackForAFileWait()) || SendQuietly(kLineEnd, sizeof kLineEnd - 1);
   LeaveRaw(taken ? kQuietWaitMs : 0);
-  DieBy(sig);
+  EndBySignal(sig);
 }
 
 // The terminal is gone (end of file or EIO): end at once, as on SIGHUP,
 // rather than spin on a dead device.
 [[noreturn]] void HangUp() {
   LeaveRaw();
-  DieBy(SIGHUP);
+  EndBySignal(SIGHUP);
 }
 
 void InstallSignalHandlers() {
