@@ -9,14 +9,13 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "program_name.h"
+#include "read_to_end.h"
 #include "scoped_temp_dir.h"
 
 namespace {
@@ -65,12 +64,7 @@ class CapturedOutput {
     int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     for (int target : targets) dup2(fd, target);
   }
-  std::string Text() const {
-    std::ifstream in(path_);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Text() const { return ReadFile(path_); }
 
  private:
   ScopedTempDir dir_;

@@ -8,6 +8,7 @@
 
 #include "program_exec.h"
 #include "program_run.h"
+#include "read_to_end.h"
 
 namespace {
 
@@ -214,10 +215,7 @@ TEST(WordfreqE2E, WithoutAControllingTerminalSaysSoAndEnds) {
     _exit(127);
   }
   close(err[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
-    message.append(buffer, static_cast<std::size_t>(n));
+  std::string message = ReadToEnd(err[0]);
   close(err[0]);
   int status;
   waitpid(pid, &status, 0);
