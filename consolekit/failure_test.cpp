@@ -9,33 +9,16 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "program_name.h"
+#include "read_to_end.h"
 #include "scoped_temp_dir.h"
 
 namespace {
-
-TEST(FailureTest, MapsLinuxErrorsToFailureCodes) {
-  struct Case {
-    int error;
-    int code;
-  };
-  const Case kCases[] = {
-      {0, 0},           {ENOENT, 2},      {ENOTDIR, 3},   {EMFILE, 4}, {ENFILE, 4},
-      {EACCES, 5},      {EPERM, 5},       {EROFS, 5},     {EISDIR, 5}, {EIO, 162},
-      {ENOSPC, ENOSPC}, {EINVAL, EINVAL}, {ELOOP, ELOOP},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.error);
-    EXPECT_EQ(CodeOfErrno(c.error), c.code);
-  }
-}
 
 TEST(FailureTest, ReportHasItsExactForm) {
   struct Case {
@@ -65,12 +48,7 @@ class CapturedOutput {
     int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     for (int target : targets) dup2(fd, target);
   }
-  std::string Text() const {
-    std::ifstream in(path_);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Text() const { return ReadFile(path_); }
 
  private:
   ScopedTempDir dir_;

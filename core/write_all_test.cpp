@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "read_to_end.h"
+
 namespace {
 
 struct Pipe {
@@ -23,15 +25,6 @@ struct Pipe {
   }
   int ends[2] = {-1, -1};
 };
-
-std::string ReadToEnd(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0)
-    text.append(buffer, static_cast<std::size_t>(n));
-  return text;
-}
 
 // More than a pipe holds: the write goes on as the reader makes room, in
 // blocking mode and, waiting for room, in non-blocking mode.

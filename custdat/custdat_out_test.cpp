@@ -22,6 +22,7 @@
 #include "customer_record_bytes.h"
 #include "emulation.h"
 #include "program_exec.h"
+#include "read_to_end.h"
 #include "scoped_temp_dir.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(CustdatOutTest, StandardOutputIsWrittenThroughItsDescriptor) {
   CustdatResult appended =
       RunCustdat(CustdatRun({"make", "/dev/stdout"}).Input(kList).OutputTo(log));
   EXPECT_EQ(appended.status, 0) << appended.err;
-  EXPECT_EQ(Slurp(log), "before\n" + kRecords);
+  EXPECT_EQ(ReadFile(log), "before\n" + kRecords);
 }
 
 TEST(CustdatOutTest, ALinkStaysALinkAndItsFileIsReplacedWithItsMode) {
@@ -97,7 +98,7 @@ TEST(CustdatOutTest, ALinkStaysALinkAndItsFileIsReplacedWithItsMode) {
   EXPECT_EQ(made.status, 0) << made.err;
   EXPECT_TRUE(S_ISLNK(Lstat(link).st_mode));
   EXPECT_EQ(std::filesystem::read_symlink(link), "data/CUST.DAT");
-  EXPECT_EQ(Slurp(real), kRecords);
+  EXPECT_EQ(ReadFile(real), kRecords);
   EXPECT_EQ(Lstat(real).st_mode & 07777, 0640u);
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"data", "link"}));
   EXPECT_EQ(Entries(dir.path() / "data"), std::vector<std::string>{"CUST.DAT"});
@@ -108,7 +109,7 @@ TEST(CustdatOutTest, ModesOfReplacedAndNewFiles) {
   auto kept = dir.Write("KEPT.DAT", kOld);
   ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
   EXPECT_EQ(RunCustdat(CustdatRun({"make", kept.string()}).Input(kList)).status, 0);
-  EXPECT_EQ(Slurp(kept), kRecords);
+  EXPECT_EQ(ReadFile(kept), kRecords);
   EXPECT_EQ(Lstat(kept).st_mode & 07777, 0600u);
   // A new file takes what the umask (022 here) leaves of 0666.
   auto fresh = dir.path() / "NEW.DAT";
@@ -153,7 +154,7 @@ TEST(CustdatOutTest, AReplacedFileKeepsItsSpecialModeBits) {
       struct stat before = Lstat(out);
       CustdatResult made = RunCustdat(run);
       EXPECT_EQ(made.status, 0) << made.err;
-      EXPECT_EQ(Slurp(out), kRecords);
+      EXPECT_EQ(ReadFile(out), kRecords);
       struct stat after = Lstat(out);
       EXPECT_EQ(after.st_mode & 07777, mode) << std::oct << (after.st_mode & 07777);
       EXPECT_EQ(after.st_uid, before.st_uid);
@@ -206,7 +207,7 @@ TEST(CustdatOutTest, AFailedMakeKeepsTheOldFile) {
     CustdatResult made = RunCustdat(run.In(dir.path()));
     EXPECT_EQ(made.status, 1);
     EXPECT_EQ(made.err, "custdat: " + c.message + "\n");
-    EXPECT_EQ(Slurp(out), kOld);
+    EXPECT_EQ(ReadFile(out), kOld);
     EXPECT_EQ(Lstat(out).st_mode & 07777, c.mode);
     std::vector<std::string> left{"OUT"};
     if (c.unprivileged) left.push_back("custdat");  // the copy that ran
@@ -260,7 +261,7 @@ TEST(CustdatOutTest, NoMemoryForTheListKeepsTheOldFile) {
       RunCustdat(CustdatRun({"make", out.string()}).InputFrom(list).AddressSpaceLimit(256u << 20));
   EXPECT_EQ(made.status, 1);
   EXPECT_EQ(made.err, "custdat: out of memory; nothing written\n");
-  EXPECT_EQ(Slurp(out), kOld);
+  EXPECT_EQ(ReadFile(out), kOld);
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"OUT", "list"}));
 }
 
@@ -378,7 +379,7 @@ SignalledMake SignalInTheWrite(const std::filesystem::path& list, int sig, int i
   kill(pid, sig);  // pending until custdat returns from the fsync
   ptrace(PTRACE_DETACH, pid, nullptr, 0);
   if (waitpid(pid, &made.status, 0) != pid) made.held_in_the_write = false;
-  made.out = Slurp(out);
+  made.out = ReadFile(out);
   made.entries = Entries(dir.path());
   return made;
 }

@@ -8,6 +8,7 @@
 #include "customer_record_bytes.h"
 #include "emulation.h"
 #include "program_version.h"
+#include "read_to_end.h"
 #include "scoped_temp_dir.h"
 
 namespace {
@@ -29,10 +30,10 @@ TEST(CustdatCommandTest, MakeThenShowRoundTrips) {
   auto out = dir.path() / "CUST.DAT";
   CustdatResult made = RunCustdat(CustdatRun({"make", out.string()}).InputFrom(list));
   ASSERT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(Slurp(out), CustomerRecordBytes("SMITH", 517) + CustomerRecordBytes("VAN DYKE", -1) +
-                            CustomerRecordBytes("\x07"
-                                                "BELL",
-                                                42));
+  EXPECT_EQ(ReadFile(out), CustomerRecordBytes("SMITH", 517) + CustomerRecordBytes("VAN DYKE", -1) +
+                               CustomerRecordBytes("\x07"
+                                                   "BELL",
+                                                   42));
   CustdatResult shown = Show({out.string()});
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out, "1\t517\t5\tSMITH\n2\t-1\t8\tVAN DYKE\n3\t42\t5\t\\x07BELL\n");
@@ -96,7 +97,7 @@ TEST(CustdatCommandTest, ARefusedLineIsNamedAndQuotedAndNothingIsWritten) {
     EXPECT_EQ(made.status, 1);
     ASSERT_LT(made.err.size(), 200u);  // a long quote would flood the report
     EXPECT_EQ(made.err, "custdat: line 3: " + c.message + "\n");
-    EXPECT_EQ(Slurp(out), "keep me");
+    EXPECT_EQ(ReadFile(out), "keep me");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"CUST.DAT"});
   }
 }
@@ -163,7 +164,7 @@ TEST(CustdatCommandTest, NamesInMessagesAreQuotedInEveryLocale) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "custdat: " + c.message + "\n");
   }
-  EXPECT_EQ(Slurp(read_only), OldRecords());
+  EXPECT_EQ(ReadFile(read_only), OldRecords());
 }
 
 TEST(CustdatCommandTest, ShowFlagsAPartialLastRecord) {
@@ -188,11 +189,11 @@ TEST(CustdatCommandTest, AccentedNamesAreCodePageBytes) {
                             "12 caf\xC3\xA9\n13 Gr\xC3\xBC\xC3\x9F"
                             "e\n14 \xC3\x85ngstr\xC3\xB6m\n");
   ASSERT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(Slurp(out), CustomerRecordBytes("caf\x82", 12) +
-                            CustomerRecordBytes("Gr\x81\xE1"
-                                                "e",
-                                                13) +
-                            CustomerRecordBytes("\x8Fngstr\x94m", 14));
+  EXPECT_EQ(ReadFile(out), CustomerRecordBytes("caf\x82", 12) +
+                               CustomerRecordBytes("Gr\x81\xE1"
+                                                   "e",
+                                                   13) +
+                               CustomerRecordBytes("\x8Fngstr\x94m", 14));
   CustdatResult shown = Show({out.string()});
   EXPECT_EQ(shown.out,
             "1\t12\t4\tcaf\xC3\xA9\n2\t13\t5\tGr\xC3\xBC\xC3\x9F"
@@ -222,7 +223,7 @@ TEST(CustdatCommandTest, ShowListThenMakeGivesBackTheSameRecords) {
     auto again = dir.path() / "AGAIN.DAT";
     CustdatResult made = Make(again, listed.out);
     ASSERT_EQ(made.status, 0) << made.err;
-    EXPECT_EQ(Slurp(again), records);
+    EXPECT_EQ(ReadFile(again), records);
   }
 }
 
@@ -247,12 +248,12 @@ TEST(CustdatCommandTest, AnEmptyListIsRefusedUnlessAllowed) {
                 "custdat: the list holds no records; nothing written (--allow-empty writes an "
                 "empty file)\n");
     }
-    EXPECT_EQ(Slurp(kept), CustomerRecordBytes("A", 1));
+    EXPECT_EQ(ReadFile(kept), CustomerRecordBytes("A", 1));
     EXPECT_FALSE(std::filesystem::exists(fresh));
     CustdatResult allowed =
         RunCustdat(CustdatRun({"make", "--allow-empty", kept.string()}).Input(c.list));
     EXPECT_EQ(allowed.status, 0) << allowed.err;
-    EXPECT_EQ(Slurp(kept), "");
+    EXPECT_EQ(ReadFile(kept), "");
   }
 }
 
@@ -361,7 +362,7 @@ TEST(CustdatCommandTest, AfterTheEndOfOptionsANameIsAFile) {
   CustdatResult made =
       RunCustdat(CustdatRun({"make", "--", "--list"}).Input("1 A\n").In(dir.path()));
   EXPECT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(Slurp(dir.path() / "--list"), CustomerRecordBytes("A", 1));
+  EXPECT_EQ(ReadFile(dir.path() / "--list"), CustomerRecordBytes("A", 1));
 }
 
 // A file that holds every byte in its names, shown to a terminal in each
@@ -419,7 +420,7 @@ TEST(CustdatCommandTest, ShowAndMakeSpeakTheLocalesSet) {
       CustdatResult made =
           RunCustdat(CustdatRun({"make", remade.string()}).Input(shown.out).Locale(c.locale));
       ASSERT_EQ(made.status, 0) << made.err;
-      EXPECT_EQ(Slurp(remade), records);
+      EXPECT_EQ(ReadFile(remade), records);
     }
   }
 }
@@ -432,7 +433,7 @@ TEST(CustdatCommandTest, MakeReadsNamesInTheLocalesSet) {
   CustdatResult made = RunCustdat(
       CustdatRun({"make", out.string()}).Input("1 caf\xE9\n").Locale("xx_XX.ISO-8859-1"));
   ASSERT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(Slurp(out), CustomerRecordBytes("caf\x82", 1));
+  EXPECT_EQ(ReadFile(out), CustomerRecordBytes("caf\x82", 1));
   CustdatResult refused = RunCustdat(
       CustdatRun({"make", out.string()}).Input("1 \xC3\xA9\n").Locale("xx_XX.ISO-8859-1"));
   EXPECT_EQ(refused.status, 1);  // Ã has no code page byte

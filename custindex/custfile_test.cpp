@@ -18,34 +18,6 @@
 
 namespace {
 
-TEST(CustomerRecordTest, Decoding) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::string decoded_name;
-    int account;
-  };
-  const Case kCases[] = {
-      {"plain", CustomerRecordBytes(5, "SMITH", 517), "SMITH", 517},
-      {"bytes behind the name carry no meaning", CustomerRecordBytes(3, "ABCDEFGHIJ", 1), "ABC", 1},
-      {"name length 0", CustomerRecordBytes(0, "IGNORED", 2), "", 2},
-      {"name length 10", CustomerRecordBytes(10, "ABCDEFGHIJ", 3), "ABCDEFGHIJ", 3},
-      {"name length above 10 shows ten bytes", CustomerRecordBytes(200, "ABCDEFGHIJ", 4),
-       "ABCDEFGHIJ", 4},
-      {"255 255 is -1", CustomerRecordBytes(1, "X", -1), "X", -1},
-      {"most negative", CustomerRecordBytes(1, "X", -32768), "X", -32768},
-      {"low byte first", CustomerRecordBytes(1, "X", 0x0102), "X", 258},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    unsigned char bytes[13];
-    std::memcpy(bytes, c.bytes.data(), 13);
-    CustomerRecord record = DecodeCustomerRecord(bytes);
-    EXPECT_EQ(record.name.view(), c.decoded_name);
-    EXPECT_EQ(record.account, c.account);
-  }
-}
-
 // Reads record n as the listing asks for its records.
 Status ReadAt(CustomerFile& file, std::int64_t n, CustomerRecord& record) {
   std::size_t read = 0;

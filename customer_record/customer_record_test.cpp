@@ -56,11 +56,17 @@ TEST(CustomerRecordTest, DecodesWhatTheFormatAllows) {
     int account;
   };
   const Case kCases[] = {
+      {"plain", CustomerRecordBytes(5, "SMITH", 517), "SMITH", 517},
       {"bytes behind the name carry no meaning", CustomerRecordBytes(3, "ABCDEFGHIJ", 1), "ABC", 1},
       {"name length 0", CustomerRecordBytes(0, "IGNORED", 2), "", 2},
+      {"name length 10", CustomerRecordBytes(10, "ABCDEFGHIJ", 3), "ABCDEFGHIJ", 3},
       {"name length above 10 shows ten bytes", CustomerRecordBytes(200, "ABCDEFGHIJ", 4),
        "ABCDEFGHIJ", 4},
+      {"255 255 is -1", CustomerRecordBytes(1, "X", -1), "X", -1},
       {"two's complement", CustomerRecordBytes(1, "X", 0xFFFE), "X", -2},
+      {"most negative", CustomerRecordBytes(1, "X", -32768), "X", -32768},
+      {"most positive", CustomerRecordBytes(1, "X", 32767), "X", 32767},
+      {"low byte first", CustomerRecordBytes(1, "X", 0x0102), "X", 258},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.title);

@@ -14,6 +14,7 @@
 
 #include "program_run.h"
 #include "program_version.h"
+#include "read_to_end.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "cp437_reference.h"
 #include "emulation.h"
 #include "program_run.h"
+#include "read_to_end.h"
+#include "right_trimmed.h"
 #include "utf8.h"
 
 namespace {
@@ -95,11 +97,6 @@ std::string Shown(Set set, std::string_view bytes) {
   std::string shown;
   for (char c : bytes) shown += Shown(set, static_cast<unsigned char>(c));
   return shown;
-}
-
-std::string RightTrimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
 }
 
 // In an 8-bit set no byte 128 to 159 ever reaches the terminal, and every

@@ -7,6 +7,7 @@
 
 #include "cp437_reference.h"
 #include "program_run.h"
+#include "right_trimmed.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ struct Wordfreq : ProgramRun {
   bool AtQuestion() { return session->WaitForText(kQuestion); }
   bool Shows(std::string_view text) { return session->WaitForText(text); }
 };
-
-std::string RightTrimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 TEST(ScreenE2E, EveryByteShowsAsItsGlyph) {
   // Names of ten bytes each, through every byte value that shows a glyph.

@@ -8,6 +8,7 @@
 
 #include "program_exec.h"
 #include "program_run.h"
+#include "read_to_end.h"
 
 namespace {
 

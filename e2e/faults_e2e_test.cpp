@@ -18,6 +18,7 @@
 #include "failing_file.h"
 #include "program_run.h"
 #include "programs_c_library.h"
+#include "read_to_end.h"
 
 namespace {
 

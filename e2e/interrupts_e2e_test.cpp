@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "read_to_end.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "emulation.h"
 #include "program_run.h"
+#include "read_to_end.h"
 
 namespace {
 

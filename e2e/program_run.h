@@ -14,6 +14,7 @@
 #include "emulation.h"
 #include "ending_checks.h"
 #include "pty_session.h"
+#include "read_to_end.h"
 #include "scoped_temp_dir.h"
 
 inline constexpr char kQuestion[] = "Run this program again? (y/n)";

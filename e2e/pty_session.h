@@ -197,4 +197,3 @@ int ExitCode(int wait_status);
 int EndingSignal(int wait_status);
 /// The settings a test compares: flags and control characters.
 bool SameSettings(const termios& a, const termios& b);
-std::string ReadFile(const std::filesystem::path& path);

@@ -11,6 +11,7 @@
 
 #include "program_exec.h"
 #include "program_run.h"
+#include "right_trimmed.h"
 
 namespace {
 
@@ -215,9 +216,7 @@ TEST(ShellStopE2E, AWindowResizedWhileStoppedIsDrawnAtItsNewSize) {
   // The last ten rows of the screen before, each its first 20 columns.
   Seen after;
   for (int row = shell.rows - 10; row < shell.rows; ++row) {
-    after.rows.push_back(before.rows[static_cast<std::size_t>(row)].substr(0, 20));
-    while (!after.rows.back().empty() && after.rows.back().back() == ' ')
-      after.rows.back().pop_back();
+    after.rows.push_back(RightTrimmed(before.rows[static_cast<std::size_t>(row)].substr(0, 20)));
   }
   after.cursor = {9, 19};  // inside the narrower window
   shell.rows = 10;

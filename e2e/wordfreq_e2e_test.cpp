@@ -8,6 +8,7 @@
 
 #include "program_exec.h"
 #include "program_run.h"
+#include "read_to_end.h"
 
 namespace {
 
@@ -207,32 +208,43 @@ TEST(WordfreqE2E, HundredThousandAscendingWordsAndBigCounts) {
   w.ExpectExitWithTerminalGivenBack(0);
 }
 
+// The line names the program as it was started, without its folder: by
+// its file's name, and by another name from another folder (a link's, say).
 TEST(WordfreqE2E, WithoutAControllingTerminalSaysSoAndEnds) {
-  ScopedTempDir dir;
-  dir.Write("WORDS.DAT", "w\r\n");
-  int err[2];
-  ASSERT_EQ(pipe(err), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    setsid();  // a new session has no controlling terminal
-    dup2(err[1], STDERR_FILENO);
+  struct Case {
+    const char* started_as;  // argv[0]
+    const char* named;
+  };
+  const Case kCases[] = {
+      {"wordfreq", "wordfreq"},
+      {"/some/folder/counted-words", "counted-words"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.started_as);
+    ScopedTempDir dir;
+    dir.Write("WORDS.DAT", "w\r\n");
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      setsid();  // a new session has no controlling terminal
+      dup2(err[1], STDERR_FILENO);
+      close(err[0]);
+      if (chdir(dir.path().c_str()) != 0) _exit(126);
+      ExecProgramWith(WORDFREQ_PATH, c.started_as, nullptr);
+      _exit(127);
+    }
+    close(err[1]);
+    std::string message = ReadToEnd(err[0]);
     close(err[0]);
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    ExecProgramWith(WORDFREQ_PATH, "wordfreq", nullptr);
-    _exit(127);
+    int status;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(ExitCode(status), 1);
+    EXPECT_EQ(message.rfind(std::string(c.named) + ": needs a terminal to run on: /dev/tty: ", 0),
+              0u)
+        << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
   }
-  close(err[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
-    message.append(buffer, static_cast<std::size_t>(n));
-  close(err[0]);
-  int status;
-  waitpid(pid, &status, 0);
-  EXPECT_EQ(ExitCode(status), 1);
-  EXPECT_EQ(message.rfind("wordfreq: ", 0), 0u) << message;
-  EXPECT_NE(message.find("/dev/tty"), std::string::npos) << message;
-  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
 }
 
 }  // namespace

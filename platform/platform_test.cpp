@@ -17,7 +17,6 @@
 #include "ending_signals.h"
 #include "error_text.h"
 #include "held_signal_watch.h"
-#include "program_name.h"
 #include "stack_top.h"
 
 namespace {
@@ -80,13 +79,6 @@ TEST(PlatformTest, ErrorTextsInTheCLibrarysWords) {
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, c.text);
   }
-}
-
-TEST(PlatformTest, TheProgramsNameHasNoFolder) {
-  NoteProgramName("/some/folder/platform_tests");
-  std::string name = ProgramName();
-  EXPECT_EQ(name.find('/'), std::string::npos);
-  EXPECT_FALSE(name.empty());
 }
 
 TEST(PlatformTest, TheMainStacksTopLiesAboveItsFrames) {

@@ -1,7 +1,7 @@
-#include "signal_end.h"
-
 #include <csignal>
 #include <cstdlib>
+
+#include "signal_end.h"
 
 // No signal masks here: a raised signal with its default action ends the
 // process at once.

@@ -1,7 +1,7 @@
-#include "signal_end.h"
-
 #include <signal.h>
 #include <unistd.h>
+
+#include "signal_end.h"
 
 void EndBySignal(int sig) {
   signal(sig, SIG_DFL);
