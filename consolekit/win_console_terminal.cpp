@@ -89,6 +89,17 @@ class ConsoleWriter final : public ConsoleOutputSink {
       text.remove_prefix(written);
     }
   }
+  void LineFeed() override {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(g_out, &info)) return;
+    // The console's own line end moves down a row, or scrolls at the
+    // bottom; then the column comes back.
+    const SHORT column = info.dwCursorPosition.X;
+    DWORD written = 0;
+    WriteConsoleW(g_out, L"\n", 1, &written, nullptr);
+    if (!GetConsoleScreenBufferInfo(g_out, &info)) return;
+    SetConsoleCursorPosition(g_out, COORD{column, info.dwCursorPosition.Y});
+  }
   void Home() override {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(g_out, &info)) return;
