@@ -174,6 +174,12 @@ WinConsoleTerminal& WinConsoleTerminal::Attach() {
                                                   ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT);
   SetConsoleMode(g_in, in_mode | ENABLE_WINDOW_INPUT);
   SetConsoleMode(g_out, ENABLE_PROCESSED_OUTPUT);
+  // A console host that draws on a terminal (wine's) takes the terminal
+  // from its line discipline, keys neither cooked nor echoed, only once the
+  // program first waits for a key: a wait of a millisecond now, so that
+  // keys and a Ctrl-C typed during the first load are never echoed over
+  // the screen by the terminal itself. Nothing typed is taken by it.
+  WaitForSingleObject(g_in, 1);
   g_last_size = WindowSize();
   static WinConsoleTerminal terminal;
   return terminal;
