@@ -72,6 +72,11 @@ std::size_t ConsoleOutputDecoder::Step(std::string_view bytes, std::size_t i,
     }
     return end;
   }
+  if (bytes[i] == '\n' && (text_.empty() || text_.back() != u'\r')) {
+    FlushText(sink);
+    sink.LineFeed();
+    return i + 1;
+  }
   auto lead = static_cast<unsigned char>(bytes[i]);
   if (!IsUtf8Continuation(lead) && i + Utf8Length(lead) > bytes.size()) {
     return std::string_view::npos;

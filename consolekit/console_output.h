@@ -5,14 +5,19 @@
 
 /// What the screen's bytes ask of a Windows console, which takes text as
 /// UTF-16 and its commands as calls: the glyphs, as UTF-8, and the
-/// controls 7, 8, 10 and 13 are text, which the console acts on in its
-/// processed output; of the escape sequences, the cursor's home (ESC [ H)
-/// and the clear (ESC [ 2 J) are commands, and the others (ESC [ m, the
+/// controls 7, 8 and 13 are text, which the console acts on in its
+/// processed output, and so is 10 right after 13, the line end; a line
+/// feed of its own is a command (the console's processed output would
+/// take it for a line end, back to the first column), the row below in the
+/// same column. Of the escape sequences, the cursor's home (ESC [ H) and
+/// the clear (ESC [ 2 J) are commands, and the others (ESC [ m, the
 /// default colours, which it never leaves) are dropped.
 class ConsoleOutputSink {
  public:
   virtual ~ConsoleOutputSink() = default;
   virtual void Text(std::u16string_view text) = 0;
+  /// The cursor a row down in its column, the window scrolled at its bottom.
+  virtual void LineFeed() = 0;
   virtual void Home() = 0;
   virtual void ClearWindow() = 0;
 };

@@ -8,7 +8,8 @@
 namespace {
 
 // Records the calls as text: the UTF-16 text as its code units in hex
-// where not ASCII, Home as <H>, the clear as <J>.
+// where not ASCII, a line feed of its own as <L>, Home as <H>, the clear
+// as <J>.
 class Recorder final : public ConsoleOutputSink {
  public:
   void Text(std::u16string_view text) override {
@@ -23,6 +24,7 @@ class Recorder final : public ConsoleOutputSink {
     }
     calls += '|';
   }
+  void LineFeed() override { calls += "<L>"; }
   void Home() override { calls += "<H>"; }
   void ClearWindow() override { calls += "<J>"; }
 
@@ -44,7 +46,10 @@ TEST(ConsoleOutputTest, TheScreensBytesAreTextAndCalls) {
   };
   const Case cases[] = {
       {"plain text", {"Word"}, "Word|"},
-      {"controls stay text", {"a\r\n\b\a"}, "a{D}{A}{8}{7}|"},
+      {"controls stay text, the line end among them", {"a\r\n\b\a"}, "a{D}{A}{8}{7}|"},
+      {"a line feed of its own keeps the column", {"ab\ncd"}, "ab|<L>cd|"},
+      {"line feeds one after another", {"\n\n"}, "<L><L>"},
+      {"a line end cut between two feeds", {"a\r", "\nb"}, "a{D}|<L>b|"},
       {"the screen's clear", {"\x1b[m\x1b[H\x1b[2J"}, "<H><J>"},
       {"text around the clear", {"x\x1b[m\x1b[H\x1b[2Jy"}, "x|<H><J>y|"},
       {"glyphs as UTF-16", {"\xe2\x96\x91\xc3\xa9\xe2\x98\xba"}, "{2591}{E9}{263A}|"},

@@ -89,6 +89,17 @@ class ConsoleWriter final : public ConsoleOutputSink {
       text.remove_prefix(written);
     }
   }
+  void LineFeed() override {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(g_out, &info)) return;
+    // The console's own line end moves down a row, or scrolls at the
+    // bottom; then the column comes back.
+    const SHORT column = info.dwCursorPosition.X;
+    DWORD written = 0;
+    WriteConsoleW(g_out, L"\n", 1, &written, nullptr);
+    if (!GetConsoleScreenBufferInfo(g_out, &info)) return;
+    SetConsoleCursorPosition(g_out, COORD{column, info.dwCursorPosition.Y});
+  }
   void Home() override {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(g_out, &info)) return;
@@ -163,6 +174,12 @@ WinConsoleTerminal& WinConsoleTerminal::Attach() {
                                                   ENABLE_PROCESSED_INPUT | ENABLE_MOUSE_INPUT);
   SetConsoleMode(g_in, in_mode | ENABLE_WINDOW_INPUT);
   SetConsoleMode(g_out, ENABLE_PROCESSED_OUTPUT);
+  // A console host that draws on a terminal (wine's) takes the terminal
+  // from its line discipline, keys neither cooked nor echoed, only once the
+  // program first waits for a key: a wait of a millisecond now, so that
+  // keys and a Ctrl-C typed during the first load are never echoed over
+  // the screen by the terminal itself. Nothing typed is taken by it.
+  WaitForSingleObject(g_in, 1);
   g_last_size = WindowSize();
   static WinConsoleTerminal terminal;
   return terminal;

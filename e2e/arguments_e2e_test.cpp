@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -80,7 +81,7 @@ TEST(ArgumentsE2E, HelpAndVersionAnswerOnStandardOutputAlone) {
       launch.arguments = c.arguments;
       ProgramRun run(program.path, "unused", std::nullopt, launch);
       run.ExpectExitWithTerminalGivenBack(0);
-      EXPECT_EQ(run.session->output(), "") << "sent to the terminal";
+      ExpectNothingSentButStandardError(*run.session, "");
       EXPECT_EQ(run.Stderr(), "");
       std::string out = run.Stdout();
       if (!c.exact.empty()) {
@@ -117,7 +118,8 @@ TEST(ArgumentsE2E, AnUnknownOptionIsAUsageErrorBeforeTheTerminal) {
         {{"---"}, "---"},
         {{"--help", "--bogus"}, "--bogus"},
         {{"ignored", "-v", "--"}, "-v"},
-        {{"-\x1b[2J\\\xc3\xa9"}, "-\\x1B[2J\\\\\\xC3\\xA9"},
+        {{"-\x1b[2J\\"}, "-\\x1B[2J\\\\"},
+        {{"-\xc3\xa9"}, "-\\xC3\\xA9"},
         // A long option is quoted up to 72 bytes, then "...", never
         // cutting an escape.
         {{"--" + std::string(70, 'x')}, "--" + std::string(70, 'x')},
@@ -129,14 +131,21 @@ TEST(ArgumentsE2E, AnUnknownOptionIsAUsageErrorBeforeTheTerminal) {
          "-" + std::string(67, 'a') + "\\x1B..."},
     };
     for (const Case& c : kCases) {
+      const bool beyond_ascii = std::any_of(c.arguments.front().begin(), c.arguments.front().end(),
+                                            [](char byte) { return (byte & 0x80) != 0; });
+      if (beyond_ascii && LeftOutWhere(kUnderWine, c.named, kArgumentsInTheAnsiCodePage)) continue;
+      if (c.arguments.front().size() > kLongestWindowsCommandLine &&
+          LeftOutWhere(kUnderWine, c.named, kCommandLineLimitOnWindows)) {
+        continue;
+      }
       SCOPED_TRACE(name + " " + c.named);
       Launch launch;
       launch.arguments = c.arguments;
       ProgramRun run(program.path, "WORDS.DAT", "word\r\n", launch);
       run.ExpectExitWithTerminalGivenBack(2);
-      EXPECT_EQ(run.session->output(), "") << "sent to the terminal";
       EXPECT_EQ(run.Stdout(), "");
       EXPECT_EQ(run.Stderr(), name + ": unknown option '" + c.named + kTry);
+      ExpectNothingSentButStandardError(*run.session, run.Stderr());
     }
     // With standard error on the terminal, the line is all the screen shows:
     // no clear came before it, nothing after.
@@ -149,7 +158,9 @@ TEST(ArgumentsE2E, AnUnknownOptionIsAUsageErrorBeforeTheTerminal) {
     PtySession session(launch);
     ExpectExitWithTerminalGivenBack(session, 2);
     const std::string line = name + ": unknown option '--hel' (try '" + name + " --help')";
-    EXPECT_EQ(session.output(), line + "\r\n");
+    if (BytesAreThePrograms("the line's bytes")) {
+      EXPECT_EQ(session.output(), line + "\r\n");
+    }
     EXPECT_EQ(session.Row(0), line);
     EXPECT_EQ(session.Cursor(), std::make_pair(1, 0));
   }
@@ -187,8 +198,8 @@ TEST(ArgumentsE2E, AnAnswerThatCannotBeWrittenIsStatusOne) {
       }
       ProgramRun run(program.path, "unused", std::nullopt, launch);
       run.ExpectExitWithTerminalGivenBack(1);
-      EXPECT_EQ(run.session->output(), "");  // the terminal is never touched
       EXPECT_EQ(run.Stderr(), name + ": " + c.message + "\n");
+      ExpectNothingSentButStandardError(*run.session, run.Stderr());  // never touched
     }
   }
 }
@@ -226,7 +237,10 @@ TEST(ArgumentsE2E, EveryOtherArgumentIsIgnored) {
     run.session->Type("n\r");
     run.ExpectExitWithTerminalGivenBack(0);
     EXPECT_EQ(run.Stdout(), "");
-    EXPECT_EQ(run.Stderr(), "");
+    if (!LeftOutWhere(kStandardErrorOnTheTerminal, "standard error",
+                      kStandardErrorOnTheScreenUnderWine)) {
+      EXPECT_EQ(run.Stderr(), "");
+    }
   }
 }
 
@@ -256,6 +270,7 @@ namespace {
 // SIGPIPE, as the usual tools do, even when the caller ignores SIGPIPE
 // (trap '' PIPE): then the write would fail instead, and say so.
 TEST(ArgumentsE2E, AnAnswerIntoAPipeWithoutReaderEndsBySigpipe) {
+  SKIP_WHERE(kUnderWine, kNoPosixSignalsOnWindows);
   for (const Program& program : kPrograms) {
     for (const char* argument : {"--help", "--version"}) {
       for (bool ignored : {false, true}) {

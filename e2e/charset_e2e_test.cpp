@@ -60,6 +60,12 @@ bool NeedsConverters(const LocaleCase& locale) {
          LeftOutWhere(kCrossSysroot, locale.name, kNoConvertersInCrossSysroot);
 }
 
+// Whether the case needs a locale of another set than UTF-8: left out
+// under wine, where the console has a code page instead, saying so.
+bool NeedsALocale(const LocaleCase& locale) {
+  return locale.set != Set::kUtf8 && LeftOutWhere(kUnderWine, locale.name, kNoLocaleOnWindows);
+}
+
 Launch LaunchIn(const LocaleCase& locale, int rows = 25) {
   Launch launch;
   launch.rows = rows;
@@ -134,18 +140,21 @@ TEST(CharsetE2E, WordListOfEveryByteInEachLocale) {
   });
 
   for (const LocaleCase& locale : kLocales) {
-    if (NeedsConverters(locale)) continue;
+    if (NeedsConverters(locale) || NeedsALocale(locale)) continue;
     SCOPED_TRACE(locale.name);
     ProgramRun w(WORDFREQ_PATH, "WORDS.DAT", list, LaunchIn(locale, 40));
     ASSERT_TRUE(w.session->WaitForText(kQuestion)) << w.session->Text();
     // The header is still there: nothing in the data cleared the screen.
     EXPECT_EQ(w.session->Row(0), "Word     Ocurrences");
     std::vector<std::string> expected;
+    const bool bytes_checked = BytesAreThePrograms("the lines' bytes");
     for (const std::string& each : words) {
       expected.push_back(RightTrimmed(Shown(locale.set, each) + "          1"));
       // One byte a glyph in 8-bit sets: the line goes out exactly so.
-      EXPECT_NE(w.session->output().find(Sent(locale.set, each) + "          1\r\n"),
-                std::string::npos);
+      if (bytes_checked) {
+        EXPECT_NE(w.session->output().find(Sent(locale.set, each) + "          1\r\n"),
+                  std::string::npos);
+      }
     }
     EXPECT_EQ(w.Rows(2, static_cast<int>(expected.size())), expected);
     ExpectNoC1Bytes(locale.set, w.session->output());
@@ -161,7 +170,7 @@ TEST(CharsetE2E, NamesWithAccentsAndBoxDrawingInEachLocale) {
   for (std::size_t i = 0; i < names.size(); ++i)
     records += CustomerRecordBytes(names[i], static_cast<int>(i));
   for (const LocaleCase& locale : kLocales) {
-    if (NeedsConverters(locale)) continue;
+    if (NeedsConverters(locale) || NeedsALocale(locale)) continue;
     SCOPED_TRACE(locale.name);
     ProgramRun c(CUSTINDEX_PATH, "CUST.DAT", records, LaunchIn(locale));
     ASSERT_TRUE(c.session->WaitForText(kQuestion)) << c.session->Text();
@@ -204,7 +213,7 @@ TEST(CharsetE2E, TypedKeysInTheLocalesSet) {
        kPrompt + "a"},
   };
   for (const Case& c : kCases) {
-    if (NeedsConverters(c.locale)) continue;
+    if (NeedsConverters(c.locale) || NeedsALocale(c.locale)) continue;
     SCOPED_TRACE(c.name);
     ProgramRun w(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", LaunchIn(c.locale));
     ASSERT_TRUE(w.session->WaitForText(kQuestion)) << w.session->Text();
@@ -222,7 +231,9 @@ TEST(CharsetE2E, TypedKeysInTheLocalesSet) {
 }
 
 TEST(CharsetE2E, EscThenALetterInOneReadErasesAndTypesTheLetter) {
+  SKIP_WHERE(kUnderWine, kEscWithAKeyUnderWine);
   for (const LocaleCase& locale : {kLocales[0], kLocales[2]}) {
+    if (NeedsALocale(locale)) continue;
     SCOPED_TRACE(locale.name);
     ProgramRun w(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", LaunchIn(locale));
     ASSERT_TRUE(w.session->WaitForText(kQuestion)) << w.session->Text();

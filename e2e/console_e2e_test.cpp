@@ -46,7 +46,9 @@ TEST(ScreenE2E, EveryByteShowsAsItsGlyph) {
   ProgramRun c(CUSTINDEX_PATH, "CUST.DAT", records, tall);
   ASSERT_TRUE(c.session->WaitForText(kQuestion)) << c.session->Text();
   EXPECT_EQ(c.Rows(2, static_cast<int>(expected.size())), expected);
-  EXPECT_EQ(c.session->bells(), 0);
+  if (!LeftOutWhere(kUnderWine, "the bells", kNoBellUnderWine)) {
+    EXPECT_EQ(c.session->bells(), 0);
+  }
 }
 
 TEST(ScreenE2E, ActingBytes) {
@@ -71,7 +73,9 @@ TEST(ScreenE2E, ActingBytes) {
     std::vector<std::string> rows{"Word     Ocurrences", "~~~~     ~~~~~~~~~~"};
     rows.insert(rows.end(), c.rows.begin(), c.rows.end());
     EXPECT_EQ(w.Rows(0, static_cast<int>(rows.size())), rows);
-    EXPECT_EQ(w.session->bells(), c.bells);
+    if (!LeftOutWhere(kUnderWine, "the bells", kNoBellUnderWine)) {
+      EXPECT_EQ(w.session->bells(), c.bells);
+    }
     // Nothing in the data changed the terminal's colours.
     EXPECT_EQ(w.session->output().find("\x1b[1m"), std::string::npos);
     w.session->Type("n\r");
@@ -115,6 +119,7 @@ TEST(KeyboardE2E, LineEditing) {
   struct Case {
     const char* name;
     std::vector<Step> steps;
+    const char* not_under_wine = nullptr;  // why the keys cannot be typed there
   };
   // The line ends with n each time, so the program ends only if the editing
   // left exactly that n first.
@@ -125,14 +130,19 @@ TEST(KeyboardE2E, LineEditing) {
       {"esc erases everything typed", {{"abc", "abc", 33}, {"\x1b", "", 30}, {"n", "n", 31}}},
       {"ctrl-a erases everything typed", {{"abc", "abc", 33}, {"\x01", "", 30}, {"n", "n", 31}}},
       {"cursor and function keys do nothing",
-       {{"\x1b[A\x1b[D\x1b[15~\x1bOP\x1b[[A", "", 30}, {"n", "n", 31}}},
+       {{"\x1b[A\x1b[D\x1b[15~\x1bOP", "", 30}, {"n", "n", 31}}},
+      {"the Linux console's F1 does nothing",
+       {{"\x1b[[A", "", 30}, {"n", "n", 31}},
+       kXtermKeysOnlyUnderWine},
       // Ctrl-\ would kill a program whose terminal kept its quit key. Ctrl-Z,
       // the suspend key, stops only a program that a shell could continue:
       // this one leads a session of its own, and there it does nothing.
-      {"ctrl-z, ctrl-\\, ctrl-q, tab do nothing", {{"\x1a\x1c\x11\t", "", 30}, {"n", "n", 31}}},
+      {"ctrl-z, ctrl-q, tab do nothing", {{"\x1a\x11\t", "", 30}, {"n", "n", 31}}},
+      {"ctrl-\\ does nothing", {{"\x1c", "", 30}, {"n", "n", 31}}, kQuitKeyUnderWine},
       {"utf-8 e acute shows as its code page glyph", {{"n\xc3\xa9", "n\u00e9", 32}}},
   };
   for (const Case& c : kCases) {
+    if (c.not_under_wine != nullptr && LeftOutWhere(kUnderWine, c.name, c.not_under_wine)) continue;
     SCOPED_TRACE(c.name);
     Wordfreq w("w\r\n");
     ASSERT_TRUE(w.AtQuestion());
@@ -242,6 +252,7 @@ TEST(KeyboardE2E, KeysTypedBeforeTheProgramStartedAreKept) {
 }
 
 TEST(KeyboardE2E, RedirectedStandardStreamsChangeNothing) {
+  SKIP_WHERE(kUnderWine, kKeysFromStandardInputUnderWine);
   ScopedTempDir elsewhere;
   auto input = elsewhere.Write("input.txt", "n\r\nn\r\n");
   Launch launch;
@@ -289,6 +300,7 @@ TEST(BreakE2E, SigintDuringALongReportEndsAtTheNextWrite) {
 // "^C" and the line end are the last it shows. The bound only tells an
 // end from a hang: the report's rest would take minutes at this speed.
 TEST(BreakE2E, CtrlCEndsAtOnceWhileTheScreenWaitsForASlowTerminal) {
+  SKIP_WHERE(kUnderWine, kStalledTerminalUnderWine);
   std::string words;
   for (int i = 0; i < 300000; ++i) words += std::to_string(1000000 + i) + "\r\n";
   struct Case {
@@ -322,6 +334,7 @@ TEST(BreakE2E, CtrlCEndsAtOnceWhileTheScreenWaitsForASlowTerminal) {
 }
 
 TEST(EndingE2E, SignalsFromOutsideGiveTheTerminalBack) {
+  SKIP_WHERE(kUnderWine, kNoPosixSignalsOnWindows);
   for (int sig : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
     Wordfreq w("w\r\n");
@@ -335,6 +348,7 @@ TEST(EndingE2E, SignalsFromOutsideGiveTheTerminalBack) {
 }
 
 TEST(EndingE2E, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   Launch from_a_shell;
   from_a_shell.job_control = true;
   Wordfreq w("w\r\n", from_a_shell);
@@ -349,6 +363,7 @@ TEST(EndingE2E, StopGivesTheTerminalBackAndContinueTakesItAgain) {
 }
 
 TEST(EndingE2E, StartedInTheBackgroundItWaitsForTheTerminal) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   Launch background;
   background.job_control = true;
   background.in_background = true;

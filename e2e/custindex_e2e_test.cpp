@@ -81,7 +81,9 @@ TEST(CustindexE2E, NamesAsTheRecordsHoldThem) {
   EXPECT_EQ(c.Rows(2, 4), (std::vector<std::string>{
                               "  1         1", "  2         2           ABCDEFGHIJ",
                               "  3         3           AB", "  4         4           ZZZZZZZZZZ"}));
-  EXPECT_EQ(c.session->bells(), 1);  // the byte 7 rang and showed nothing
+  if (!LeftOutWhere(kUnderWine, "the bell", kNoBellUnderWine)) {
+    EXPECT_EQ(c.session->bells(), 1);  // the byte 7 rang and showed nothing
+  }
   c.session->Type("n\r");
   c.ExpectExitWithTerminalGivenBack(0);
 }
@@ -132,6 +134,7 @@ TEST(CustindexE2E, FailuresStopWithTheirCode) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.name);
     if (k.unprivileged && geteuid() != 0) continue;  // the file would be the program's own
+    if (k.unprivileged && LeftOutWhere(kUnderWine, k.name, kAnotherUserUnderWine)) continue;
     ScopedTempDir dir;
     Launch launch;
     launch.program = CUSTINDEX_PATH;
@@ -143,7 +146,7 @@ TEST(CustindexE2E, FailuresStopWithTheirCode) {
     PtySession session(launch);
     ExpectExitWithTerminalGivenBack(session, std::stoi(k.report.substr(14, 3)));
     EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), k.report);
-    EXPECT_EQ(ReadFile(dir.path() / "stderr.txt"), k.explanation);
+    EXPECT_EQ(StandardErrorOf(session, dir.path() / "stderr.txt"), k.explanation);
   }
 }
 

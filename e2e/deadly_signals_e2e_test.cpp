@@ -29,6 +29,7 @@ Launch WithoutCoreDumps(Launch launch = {}) {
 }
 
 TEST(DeadlySignalsE2E, EachEndsTheProgramByItselfWithTheTerminalGivenBack) {
+  SKIP_WHERE(kUnderWine, kNoPosixSignalsOnWindows);
   // SIGTERM and SIGHUP are tested with the other ways of ending.
   const std::vector<int> signals = {
       SIGQUIT,
@@ -101,6 +102,7 @@ void ExpectWholeGlyphBefore(const PtySession& session, std::size_t at) {
 }
 
 TEST(DeadlySignalsE2E, AnEndOrAStopDuringAWriteNeverSplitsAGlyph) {
+  SKIP_WHERE(kUnderWine, kNoPosixSignalsOnWindows);
   const std::string words = WordsOfWideGlyphs();
   struct Case {
     const char* name;
@@ -143,6 +145,7 @@ namespace {
 // moves from run to run) ends the process by its fault, the terminal never
 // touched.
 TEST(DeadlySignalsE2E, EveryStackLimitLeavesTheTerminalSound) {
+  SKIP_WHERE(kUnderWine, kResourceLimitsUnderWine);
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "a sanitizer build needs far more stack than these limits";
 #endif
@@ -211,6 +214,7 @@ std::pair<std::uintptr_t, std::uintptr_t> StackOf(pid_t pid) {
 // with an address inside its stack: it ends the program by that signal, as
 // kill -SEGV does, and is never taken for the stack running out.
 TEST(DeadlySignalsE2E, ASegvSentWithAnAddressInTheStackIsNoStackFailure) {
+  SKIP_WHERE(kUnderWine, kNoPosixSignalsOnWindows);
   SKIP_WHERE(kUnderEmulation, kUncaughtSegvUnderEmulation);
   ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", "w\r\n", WithoutCoreDumps());
   ASSERT_TRUE(run.session->WaitForText(kQuestion)) << run.session->Text();
@@ -236,6 +240,7 @@ namespace {
 // program itself, naming no address. That is the stack running out too: the
 // report for 202, never an end by SIGSEGV once the terminal was taken.
 TEST(DeadlySignalsE2E, AStackThatRunsOutWhileTheWindowChangesSizeIsTheStackFailure) {
+  SKIP_WHERE(kUnderWine, kResourceLimitsUnderWine);
   SKIP_WHERE(kUnderEmulation, kStackUnderEmulation);
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "a sanitizer build needs far more stack than these limits";
@@ -286,6 +291,7 @@ TEST(DeadlySignalsE2E, AStackThatRunsOutWhileTheWindowChangesSizeIsTheStackFailu
 // and the bytes the terminal reads before the "^C" end on a whole glyph
 // and a whole sequence, with no broken glyph left on the screen.
 TEST(DeadlySignalsE2E, CtrlCOnASlowOrStalledTerminalNeverCutsAGlyph) {
+  SKIP_WHERE(kUnderWine, kStalledTerminalUnderWine);
   const std::string words = WordsOfWideGlyphs();
   struct Case {
     const char* name;

@@ -23,9 +23,9 @@
 namespace {
 
 // Runs a program in dir until it ends in a failure before any output; checks
-// the report, the status, the screen (cleared, and nothing on it) and the
-// terminal. Returns what the program wrote to standard error: the line
-// that explains the failure.
+// the report, the status, the screen (cleared, and nothing on it but
+// standard error where that stays on the terminal) and the terminal. Returns what the program wrote
+// to standard error: the line that explains the failure.
 std::string ExpectStop(const char* program, ScopedTempDir& dir, const std::string& report,
                        Launch launch = {}) {
   if (launch.program.empty()) launch.program = program;
@@ -36,9 +36,9 @@ std::string ExpectStop(const char* program, ScopedTempDir& dir, const std::strin
   ExpectExitWithTerminalGivenBack(session, std::stoi(report.substr(14, 3)),
                                   std::chrono::seconds(60));
   EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), report);
-  EXPECT_EQ(session.Text(), std::string(25, '\n'));
-  EXPECT_EQ(session.Cursor(), std::make_pair(0, 0));
-  return ReadFile(dir.path() / "stderr.txt");
+  std::string explanation = StandardErrorOf(session, dir.path() / "stderr.txt");
+  ExpectScreenHoldsOnlyStandardError(session, explanation);
+  return explanation;
 }
 
 TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
@@ -89,6 +89,14 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
        "Runtime error 004 at 2000:0010.\n", nullptr},
   };
   for (const Case& c : kCases) {
+    if ((c.kind == Case::kUnreadable && LeftOutWhere(kUnderWine, c.name, kAnotherUserUnderWine)) ||
+        (c.kind == Case::kNoHandle && LeftOutWhere(kUnderWine, c.name, kResourceLimitsUnderWine)) ||
+        (c.kind == Case::kLinkThroughAFile &&
+         LeftOutWhere(kUnderWine, c.name, kLinkThroughAFileUnderWine)) ||
+        (c.kind == Case::kDirectory &&
+         LeftOutWhere(kUnderWine, c.name, kDirectoryUntoldOnWindows))) {
+      continue;
+    }
     SCOPED_TRACE(c.name);
     ScopedTempDir dir;
     Launch launch;
@@ -138,6 +146,7 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
 // read that reaches across that point comes back short, with the bytes
 // before it; the file has not ended there.
 TEST(FaultsE2E, ADeviceErrorIsReportedWhereTheFileIsRead) {
+  SKIP_WHERE(kUnderWine, kFilesOpenedByTheWineServer);
   std::string lines_of_ten, records;
   for (int i = 0; i < 4000; ++i) lines_of_ten += "line" + std::to_string(1000 + i) + "\r\n";
   for (int i = 0; i < 2000; ++i) records += CustomerRecordBytes("N", static_cast<std::int16_t>(i));
@@ -181,6 +190,7 @@ TEST(FaultsE2E, ADeviceErrorIsReportedWhereTheFileIsRead) {
 }
 
 TEST(FaultsE2E, NoMemoryForANodeIs203) {
+  SKIP_WHERE(kUnderWine, kResourceLimitsUnderWine);
   SKIP_WHERE(kUnderEmulation, kAddressSpaceLimitUnderEmulation);
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "an AddressSanitizer build cannot start under an address-space limit "
@@ -228,8 +238,10 @@ TEST(FaultsE2E, ListingFailureFollowsTheCustomersLine) {
   truncate((dir.path() / "CUST.DAT").c_str(), 13 * 5);
   ExpectExitWithTerminalGivenBack(session, 100, std::chrono::seconds(60));
   auto [row, column] = session.Cursor();
-  ASSERT_GT(row, 0);
-  std::string failing = session.Row(row - 1);
+  // Where standard error stays on the terminal, its line comes last.
+  const int report_row = row - (kStandardErrorOnTheTerminal ? 2 : 1);
+  ASSERT_GE(report_row, 0);
+  std::string failing = session.Row(report_row);
   // Two spaces, index, nine spaces, account, eleven spaces, then the report.
   std::size_t report = failing.find("Runtime error 100 at 2000:0068.");
   ASSERT_NE(report, std::string::npos) << session.Text();
@@ -241,7 +253,9 @@ TEST(FaultsE2E, ListingFailureFollowsTheCustomersLine) {
   ASSERT_NE(nine, std::string::npos);
   EXPECT_TRUE(std::all_of(line.begin() + 2, line.begin() + static_cast<long>(nine), ::isdigit));
   EXPECT_EQ(column, 0);
-  EXPECT_EQ(ReadFile(dir.path() / "stderr.txt"), "custindex: CUST.DAT: ends inside a record\n");
+  EXPECT_EQ(kStandardErrorOnTheTerminal ? session.Row(row - 1) + "\n"
+                                        : ReadFile(dir.path() / "stderr.txt"),
+            "custindex: CUST.DAT: ends inside a record\n");
 }
 
 TEST(FaultsE2E, ClosedStandardOutputNeverBecomesTheDataFile) {
@@ -262,7 +276,8 @@ TEST(FaultsE2E, ClosedStandardOutputNeverBecomesTheDataFile) {
     ExpectExitWithTerminalGivenBack(session, 100);
     EXPECT_EQ(ReadFile(dir.path() / "CUST.DAT"), partial);
     // The explaining line goes out all the same.
-    EXPECT_EQ(ReadFile(dir.path() / "stderr.txt"), "custindex: CUST.DAT: ends inside a record\n");
+    EXPECT_EQ(StandardErrorOf(session, dir.path() / "stderr.txt"),
+              "custindex: CUST.DAT: ends inside a record\n");
   }
 }
 
@@ -279,6 +294,7 @@ std::string DescriptorTarget(pid_t pid, int fd) {
 // program runs, and the data file never takes their number: looked at while
 // wordfreq waits for the rest of its word list from a FIFO.
 TEST(FaultsE2E, ClosedStandardStreamsAreParkedOnDevNull) {
+  SKIP_WHERE(kUnderWine, kSystemCallsOfWine);
   struct Case {
     const char* name;
     bool in, out, err;

@@ -43,6 +43,7 @@ void WriteToFifo(const std::filesystem::path& fifo, std::string_view words) {
 }
 
 TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
+  SKIP_WHERE(kUnderWine, kSystemCallsOfWine);
   enum Event { kCtrlC, kResize, kStopAndContinue };
   struct Case {
     const char* name;
@@ -95,15 +96,22 @@ TEST(InterruptsE2E, SignalsWhileTheOpenOfAFifoWaits) {
   }
 }
 
+// Bytes the process has read so far, by its own count.
+std::size_t BytesReadBy(pid_t pid) {
+  std::string io = ReadFile("/proc/" + std::to_string(pid) + "/io");
+  std::size_t at = io.find("rchar: ");
+  return at == std::string::npos ? 0 : std::stoul(io.substr(at + 7));
+}
+
 TEST(InterruptsE2E, CtrlCEndsAnEndlessLoad) {
   // /dev/zero is only read: an endless first line of zero bytes.
   ProgramRun run(WORDFREQ_PATH, "WORDS.DAT", std::nullopt, {},
                  [](const std::filesystem::path& dir) {
                    std::filesystem::create_symlink("/dev/zero", dir / "WORDS.DAT");
                  });
-  ASSERT_TRUE(run.session->WaitUntil([&] {
-    return run.session->output().find("\x1b[2J") != std::string::npos;
-  })) << run.session->Text();
+  // Once the program has read far more than a start reads: in the load.
+  ASSERT_TRUE(run.session->WaitUntil([&] { return BytesReadBy(run.session->pid()) > (64u << 20); }))
+      << run.session->Text();
   run.session->Type("\x03");
   ExpectBreakDuringLoad(run);
 }
@@ -222,6 +230,7 @@ class SystemCallStepper {
 // duplicate account far into the file would be reported, were the load to
 // read on to it.
 TEST(InterruptsE2E, CtrlCWhileCustomerRecordsLoadEndsAtTheNextRead) {
+  SKIP_WHERE(kUnderWine, kSystemCallsOfWine);
   constexpr int kRecords = 60000;
   std::string records;
   for (int i = 0; i < kRecords; ++i) records += CustomerRecordBytes("N", i);
@@ -242,13 +251,6 @@ TEST(InterruptsE2E, CtrlCWhileCustomerRecordsLoadEndsAtTheNextRead) {
   ExpectBreakDuringLoad(run);
 }
 
-// Bytes the process has read so far, by its own count.
-std::size_t BytesReadBy(pid_t pid) {
-  std::string io = ReadFile("/proc/" + std::to_string(pid) + "/io");
-  std::size_t at = io.find("rchar: ");
-  return at == std::string::npos ? 0 : std::stoul(io.substr(at + 7));
-}
-
 // Ctrl-C once the whole list is read, while its millions of words are
 // ordered and linked: acted on there, before any of the report is written.
 TEST(InterruptsE2E, CtrlCWhileALongListIsOrderedAndLinked) {
@@ -267,6 +269,7 @@ TEST(InterruptsE2E, CtrlCWhileALongListIsOrderedAndLinked) {
 // Ctrl-C, an end and a fault sent from outside each end it with the
 // terminal given back.
 TEST(InterruptsE2E, SignalsWhileALongListIsCounted) {
+  SKIP_WHERE(kUnderWine, kUnixFilesUnderWine);
   struct Case {
     const char* name;
     int sig;  // 0 for Ctrl-C typed at the terminal
@@ -329,6 +332,7 @@ TEST(InterruptsE2E, SignalsWhileALongListIsCounted) {
 // calls that make it resident cover from the signal's coming on: the slice
 // under way, and at most one more.
 TEST(InterruptsE2E, AStopOrCtrlCWhileABigTableIsMadeResidentComesWithinASlice) {
+  SKIP_WHERE(kUnderWine, kSystemCallsOfWine);
   constexpr long kWords = 8'500'000;
   constexpr std::uint64_t kTableBytes = std::uint64_t{128} << 20;
   constexpr std::uint64_t kMostAfterTheSignal = std::uint64_t{32} << 20;

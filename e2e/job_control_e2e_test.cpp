@@ -60,6 +60,7 @@ void AtTheQuestionAndInALongReport(int report_lines, Body body) {
 // so the way out waits for it: at the question, and in the middle of a
 // long report, where the stop waits for a write to reach a boundary.
 TEST(JobControlE2E, AContinueWhileTheTerminalIsGivenBackEndsTheStop) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   SKIP_WHERE(kUnderEmulation, kStopsUnderEmulation);
   AtTheQuestionAndInALongReport(20000, [](ProgramRun& run, bool in_report) {
     PtySession& session = *run.session;
@@ -129,6 +130,7 @@ void ExpectEveryContinueToContinue(PtySession& session, int pairs,
 // at the question and in the middle of a long report that the terminal
 // takes slowly.
 TEST(JobControlE2E, AContinueRightAfterAStopIsNeverLost) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   SKIP_WHERE(kUnderEmulation, kStopsUnderEmulation);
   AtTheQuestionAndInALongReport(1000000, [&](ProgramRun& run, bool in_report) {
     PtySession& session = *run.session;
@@ -161,6 +163,7 @@ TEST(JobControlE2E, AContinueRightAfterAStopIsNeverLost) {
 // let in for the kernel to carry out: no stop of the program's own throws
 // a continue away there either.
 TEST(JobControlE2E, AContinueWhileAFileWaitsIsNeverLost) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   SKIP_WHERE(kUnderEmulation, kStopsUnderEmulation);
   Launch launch;
   launch.job_control = true;
@@ -216,6 +219,7 @@ struct ShellRun {
 // the shell's prompt comes back with the terminal as it was found, and fg
 // brings the program back to its question, in raw mode again.
 TEST(JobControlE2E, TheSuspendKeyStopsTheProgramUntilFg) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   ShellRun shell("w\r\n");
   PtySession& session = *shell.session;
   ASSERT_TRUE(shell.StartWordfreq()) << session.Text();
@@ -239,6 +243,7 @@ TEST(JobControlE2E, TheSuspendKeyStopsTheProgramUntilFg) {
 // A window resized while the program is stopped, the shell in the
 // foreground (so the program hears of no resize), is followed after fg.
 TEST(JobControlE2E, AWindowResizedWhileStoppedIsFollowedAfterFg) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   ShellRun shell("w\r\n");
   PtySession& session = *shell.session;
   ASSERT_TRUE(shell.StartWordfreq()) << session.Text();
@@ -264,6 +269,7 @@ TEST(JobControlE2E, AWindowResizedWhileStoppedIsFollowedAfterFg) {
 // background (bg) leaves the terminal to the shell: its first attempt to
 // take it stops it again, and fg brings it back to finish the report.
 TEST(JobControlE2E, ContinuedInTheBackgroundDuringAReportItLeavesTheTerminalToTheShell) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   SKIP_WHERE(kUnderEmulation, kStopsUnderEmulation);
   ShellRun shell(LongReport(20000));
   PtySession& session = *shell.session;

@@ -15,6 +15,7 @@
 namespace {
 
 TEST(NoMemoryE2E, EveryAddressSpaceLimitEndsCleanly) {
+  SKIP_WHERE(kUnderWine, kResourceLimitsUnderWine);
   SKIP_WHERE(kUnderEmulation, kAddressSpaceLimitUnderEmulation);
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "an AddressSanitizer build cannot start under an address-space limit "
@@ -102,6 +103,7 @@ TEST(NoMemoryE2E, EveryAddressSpaceLimitEndsCleanly) {
 // in zigzag order (the least word, the greatest, the next least, ...), whose
 // linking holds half the words on its stack at once.
 TEST(NoMemoryE2E, ALongListRunsOutOnlyAtANewWord) {
+  SKIP_WHERE(kUnderWine, kResourceLimitsUnderWine);
   SKIP_WHERE(kUnderEmulation, kAddressSpaceLimitUnderEmulation);
 #ifdef CONSOLE_SANITIZE
   GTEST_SKIP() << "an AddressSanitizer build cannot start under an address-space limit "

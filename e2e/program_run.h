@@ -1,7 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -23,6 +25,12 @@ inline constexpr char kQuestion[] = "Run this program again? (y/n)";
 /// emulation, where the emulator's own thread runs beside the program's.
 inline bool ThreadsAreThePrograms() {
   return !LeftOutWhere(kUnderEmulation, "the count of threads", kHelperThreadUnderEmulation);
+}
+
+/// Whether the bytes the terminal got are the program's own, for a check of
+/// them: not under wine, whose console host draws the console its own way.
+inline bool BytesAreThePrograms(std::string_view which) {
+  return !LeftOutWhere(kUnderWine, which, kConsoleHostDrawsUnderWine);
 }
 
 /// How many threads the process runs now (its entries in /proc/PID/task);
@@ -51,6 +59,53 @@ inline void RunAsNobody(Launch& launch, const ScopedTempDir& dir,
   chmod(launch.program.c_str(), 0755);
 }
 
+/// The lines the screen shows above the cursor, a full row joined with the
+/// next as the line that wrapped there.
+inline std::string LinesAboveTheCursor(const PtySession& session) {
+  std::string lines;
+  for (int row = 0; row < session.Cursor().first; ++row) {
+    std::string text = session.Row(row);
+    lines += text;
+    if (static_cast<int>(text.size()) < session.columns()) lines += '\n';
+  }
+  return lines;
+}
+
+/// What the program wrote to its standard error: the file it went to, or,
+/// where it stays on the terminal (kStandardErrorOnTheTerminal), the lines
+/// the screen shows above the cursor.
+inline std::string StandardErrorOf(const PtySession& session, const std::filesystem::path& file) {
+  return kStandardErrorOnTheTerminal ? LinesAboveTheCursor(session) : ReadFile(file);
+}
+
+/// Expects the screen to hold nothing but what the program wrote to its
+/// standard error, `error`: nothing at all where that went to a file, the
+/// cursor after it.
+inline void ExpectScreenHoldsOnlyStandardError(const PtySession& session, const std::string& error,
+                                               CheckedAt at = {__builtin_FILE(),
+                                                               __builtin_LINE()}) {
+  testing::ScopedTrace trace(at.file, at.line, "a screen that holds nothing else");
+  EXPECT_EQ(LinesAboveTheCursor(session), kStandardErrorOnTheTerminal ? error : "");
+  const auto [row, column] = session.Cursor();
+  EXPECT_EQ(column, 0);
+  const std::string screen = session.Text();
+  const auto rows = static_cast<int>(std::count(screen.begin(), screen.end(), '\n'));
+  for (int below = row; below < rows; ++below) EXPECT_EQ(session.Row(below), "") << screen;
+}
+
+/// Expects nothing sent to the terminal, not a byte, where standard error
+/// is not on it; where it is, nothing but error, what the program wrote to
+/// its standard error, on a screen otherwise untouched.
+inline void ExpectNothingSentButStandardError(const PtySession& session, const std::string& error,
+                                              CheckedAt at = {__builtin_FILE(), __builtin_LINE()}) {
+  testing::ScopedTrace trace(at.file, at.line, "nothing sent to the terminal");
+  if (kStandardErrorOnTheTerminal) {
+    ExpectScreenHoldsOnlyStandardError(session, error, at);
+  } else {
+    EXPECT_EQ(session.output(), "") << "sent to the terminal";
+  }
+}
+
 /// One run of a program in its own directory with its data file, standard
 /// output and error each going to a file of that directory unless the
 /// launch says other.
@@ -77,7 +132,7 @@ struct ProgramRun {
     return rows;
   }
   std::string Stdout() const { return ReadFile(stdout_path); }
-  std::string Stderr() const { return ReadFile(stderr_path); }
+  std::string Stderr() const { return StandardErrorOf(*session, stderr_path); }
 
   /// The checks of ending_checks.h, on this run's session.
   void ExpectTerminalGivenBack(CheckedAt at = {__builtin_FILE(), __builtin_LINE()}) const {

@@ -185,7 +185,8 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
     // Opened before the program may become unprivileged, as a shell's
     // redirections are.
     if (launch.stdout_file) output_to(*launch.stdout_file, STDOUT_FILENO, "stdout");
-    if (launch.stderr_file) output_to(*launch.stderr_file, STDERR_FILENO, "stderr");
+    if (launch.stderr_file && !kStandardErrorOnTheTerminal)
+      output_to(*launch.stderr_file, STDERR_FILENO, "stderr");
     if (launch.stdout_closed) close(STDOUT_FILENO);
     if (launch.stdin_closed) close(STDIN_FILENO);
     if (launch.stdout_broken_pipe) {

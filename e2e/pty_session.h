@@ -19,6 +19,11 @@
 struct VTerm;
 struct VTermScreen;
 
+/// Under wine the program's standard error stays on the terminal, whatever
+/// the launch asks: wine's console host draws on the terminal that standard
+/// output or error is, and on none at all when both are files.
+inline constexpr bool kStandardErrorOnTheTerminal = kUnderWine;
+
 /// How a program under test is started.
 struct Launch {
   std::filesystem::path program;
@@ -32,7 +37,8 @@ struct Launch {
   int rows = 25;
   int columns = 80;
   /// Standard input, output and error redirected to files; otherwise each
-  /// is the terminal, as in an ordinary shell.
+  /// is the terminal, as in an ordinary shell (standard error always is
+  /// where kStandardErrorOnTheTerminal holds).
   std::optional<std::filesystem::path> stdin_file;
   std::optional<std::filesystem::path> stdout_file;
   std::optional<std::filesystem::path> stderr_file;
@@ -120,6 +126,7 @@ class PtySession {
   /// The whole screen, rows joined by newlines, for failure messages.
   std::string Text() const;
   std::pair<int, int> Cursor() const;  // row, column
+  int columns() const { return columns_; }
   int bells() const { return bells_; }
   /// Every byte the program sent to the terminal.
   const std::string& output() const { return output_; }

@@ -117,6 +117,7 @@ struct Shell {
 };
 
 TEST(ShellStopE2E, AtTheQuestionTheScreenAndTheAnswerComeBackAfterFg) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   Shell shell("w\r\n");
   Seen before;
   ASSERT_NO_FATAL_FAILURE(shell.TypeAtTheQuestion("ab", before));
@@ -138,6 +139,7 @@ TEST(ShellStopE2E, AtTheQuestionTheScreenAndTheAnswerComeBackAfterFg) {
 }
 
 TEST(ShellStopE2E, AStopInTheMiddleOfAReportEndsOnTheScreenOfARunWithoutOne) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   Shell shell(LongList(20000));
   ASSERT_TRUE(shell.AtPrompt()) << shell.session->Text();
   shell.StartWordfreq();
@@ -180,6 +182,7 @@ TEST(ShellStopE2E, AStopInTheMiddleOfAReportEndsOnTheScreenOfARunWithoutOne) {
 // shell sets the terminal as it likes meanwhile, and the program takes it
 // back, raw, when it runs on.
 TEST(ShellStopE2E, AfterAStopFromOutsideTheTerminalIsTakenBackRaw) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   Shell shell("w\r\n");
   Seen before;
   ASSERT_NO_FATAL_FAILURE(shell.TypeAtTheQuestion("ab", before));
@@ -207,6 +210,7 @@ TEST(ShellStopE2E, AfterAStopFromOutsideTheTerminalIsTakenBackRaw) {
 // the cursor come back, as many as fit, each cut at the new width, and
 // what follows wraps at the new edge.
 TEST(ShellStopE2E, AWindowResizedWhileStoppedIsDrawnAtItsNewSize) {
+  SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   Shell shell(LongList(40));
   Seen before;
   ASSERT_NO_FATAL_FAILURE(shell.TypeAtTheQuestion("ab", before));

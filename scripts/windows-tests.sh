@@ -7,8 +7,8 @@
 # is downloaded), and runs them under wine
 # in the project's wine prefix (build/wine). Then runs each Windows program
 # of scripts/cross.sh windows-x86_64 under wine once (its --version), and
-# the end-to-end cases that wine's console can show (the windows-e2e
-# preset, in build/windows-e2e).
+# the end-to-end suite against them (the windows-e2e preset, in
+# build/windows-e2e), each case that wine cannot run skipped, saying why.
 #   scripts/windows-tests.sh
 # JOBS, when set, is the number of parallel build jobs (default: nproc).
 set -euo pipefail
@@ -70,10 +70,8 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 timeout 60 wine "$programs/wordfreq.exe" --version >/dev/null
 cmake --preset windows-e2e >/dev/null
 cmake --build --preset windows-e2e -j "$jobs" >/dev/null
-# The preset runs the cases whose program keeps its standard output and
-# error on the terminal's side of wine, or whose screen is not looked at.
-# The others are left out: where standard output or error is a file,
-# wine's console host takes its size from no terminal and draws nothing at
-# all, and the arguments reach a Windows program in its ANSI code page.
+# The whole suite, as on Unix: standard error stays on the terminal there
+# (wine's console host draws only on a terminal that standard output or
+# error is), and what wine cannot do is skipped case by case (emulation.h).
 ctest --preset windows-e2e -j "$jobs"
 echo "windows tests: passed under wine"
