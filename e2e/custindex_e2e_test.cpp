@@ -8,6 +8,7 @@
 
 #include "program_exec.h"
 #include "program_run.h"
+#include "programs_c_library.h"
 #include "read_to_end.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST(CustindexE2E, FailuresStopWithTheirCode) {
   };
   const Case kCases[] = {
       {"missing", std::nullopt, 0644, false, "Runtime error 002 at 2000:0010.\n",
-       "custindex: CUST.DAT: No such file or directory\n"},
+       "custindex: CUST.DAT: " + ProgramsErrorText(ENOENT) + "\n"},
       {"empty", std::string(), 0644, false, "Runtime error 100 at 2000:0020.\n",
        "custindex: CUST.DAT: holds no record\n"},
       {"partial first record",

@@ -56,18 +56,19 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
       kNoHandle
     } kind;
     const char* report;
-    const char* explanation;
+    std::string explanation;  // empty: out of handles, in the C library's words
   };
+  const std::string kNoSuchFile = ProgramsErrorText(ENOENT) + "\n";
   const Case kCases[] = {
       {"wordfreq missing", WORDFREQ_PATH, "WORDS.DAT", Case::kMissing,
-       "Runtime error 002 at 1000:0010.\n", "wordfreq: WORDS.DAT: No such file or directory\n"},
+       "Runtime error 002 at 1000:0010.\n", "wordfreq: WORDS.DAT: " + kNoSuchFile},
       {"custindex missing", CUSTINDEX_PATH, "CUST.DAT", Case::kMissing,
-       "Runtime error 002 at 2000:0010.\n", "custindex: CUST.DAT: No such file or directory\n"},
+       "Runtime error 002 at 2000:0010.\n", "custindex: CUST.DAT: " + kNoSuchFile},
       // A missing folder on the way is a missing file (ENOENT); a path
       // through a file that is no folder is the missing path (ENOTDIR).
       {"wordfreq link into a missing folder", WORDFREQ_PATH, "WORDS.DAT",
        Case::kLinkIntoMissingFolder, "Runtime error 002 at 1000:0010.\n",
-       "wordfreq: WORDS.DAT: No such file or directory\n"},
+       "wordfreq: WORDS.DAT: " + kNoSuchFile},
       {"custindex link through a file", CUSTINDEX_PATH, "CUST.DAT", Case::kLinkThroughAFile,
        "Runtime error 003 at 2000:0010.\n", "custindex: CUST.DAT: Not a directory\n"},
       {"wordfreq link through a file", WORDFREQ_PATH, "WORDS.DAT", Case::kLinkThroughAFile,
@@ -84,9 +85,9 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
        "Runtime error 005 at 2000:0010.\n",
        "custindex: CUST.DAT: opened for reading and writing, and the file is read-only\n"},
       {"wordfreq no handle", WORDFREQ_PATH, "WORDS.DAT", Case::kNoHandle,
-       "Runtime error 004 at 1000:0010.\n", nullptr},
+       "Runtime error 004 at 1000:0010.\n", ""},
       {"custindex no handle", CUSTINDEX_PATH, "CUST.DAT", Case::kNoHandle,
-       "Runtime error 004 at 2000:0010.\n", nullptr},
+       "Runtime error 004 at 2000:0010.\n", ""},
   };
   for (const Case& c : kCases) {
     if ((c.kind == Case::kUnreadable && LeftOutWhere(kUnderWine, c.name, kAnotherUserUnderWine)) ||
@@ -131,8 +132,8 @@ TEST(FaultsE2E, OpenFailuresOfBothPrograms) {
     }
     // Out of handles, in the words of the programs' C library ("Too many
     // open files" in glibc's).
-    std::string explanation = c.explanation != nullptr
-                                  ? std::string(c.explanation)
+    std::string explanation = !c.explanation.empty()
+                                  ? c.explanation
                                   : std::string(std::filesystem::path(c.program).filename()) +
                                         ": " + c.file + ": " + ProgramsErrorText(EMFILE) + "\n";
     EXPECT_EQ(ExpectStop(c.program, dir, c.report, launch), explanation);

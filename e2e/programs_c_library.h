@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -21,8 +22,14 @@ inline int ProgramsSigRtMin() {
 
 /// The text the programs' C library gives an error number, as a failure
 /// explains itself in it: musl's own words for the errors the tests
-/// provoke where they are not glibc's, written down from musl's table.
+/// provoke where they are not glibc's, written down from musl's table, and
+/// the system's own words of the Windows programs.
 inline std::string ProgramsErrorText(int error) {
+#if defined(PROGRAMS_WINDOWS)
+  // The Windows programs explain in the system's words (FormatMessage's,
+  // as wine words them).
+  if (error == ENOENT) return "File not found";
+#endif
 #if defined(PROGRAMS_C_LIBRARY_MUSL)
   if (error == EMFILE) return "No file descriptors available";
   if (error == EIO) return "I/O error";

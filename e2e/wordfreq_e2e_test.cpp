@@ -8,6 +8,7 @@
 
 #include "program_exec.h"
 #include "program_run.h"
+#include "programs_c_library.h"
 #include "read_to_end.h"
 
 namespace {
@@ -128,19 +129,11 @@ TEST(WordfreqE2E, EmptyAnswerLineNeedsOneMoreLineWhichIsIgnored) {
   w.ExpectExitWithTerminalGivenBack(0);
 }
 
-// The words for a missing file: the C library's on POSIX; for the Windows
-// programs, the system's own (FormatMessage's, as wine words them).
-#ifdef PROGRAMS_WINDOWS
-constexpr char kNoSuchFile[] = "File not found";
-#else
-constexpr char kNoSuchFile[] = "No such file or directory";
-#endif
-
 TEST(WordfreqE2E, MissingWordListStopsWithCode2) {
   Wordfreq w(std::nullopt);
   w.ExpectExitWithTerminalGivenBack(2);
   EXPECT_EQ(w.Stdout(), "Runtime error 002 at 1000:0010.\n");
-  EXPECT_EQ(w.Stderr(), std::string("wordfreq: WORDS.DAT: ") + kNoSuchFile + "\n");
+  EXPECT_EQ(w.Stderr(), "wordfreq: WORDS.DAT: " + ProgramsErrorText(ENOENT) + "\n");
   ExpectScreenHoldsOnlyStandardError(*w.session, w.Stderr());  // cleared, and nothing else
 }
 
@@ -153,7 +146,7 @@ TEST(WordfreqE2E, FailureReportOnTheTerminalContinuesAtTheCursor) {
   ExpectExitWithTerminalGivenBack(session, 2);
   EXPECT_EQ(session.Row(0), "Runtime error 002 at 1000:0010.");
   // The explaining line follows, with the terminal given back.
-  EXPECT_EQ(session.Row(1), std::string("wordfreq: WORDS.DAT: ") + kNoSuchFile);
+  EXPECT_EQ(session.Row(1), "wordfreq: WORDS.DAT: " + ProgramsErrorText(ENOENT));
   EXPECT_EQ(session.Cursor(), std::make_pair(2, 0));
 }
 
@@ -245,11 +238,10 @@ TEST(WordfreqE2E, WithoutAControllingTerminalSaysSoAndEnds) {
     int status;
     waitpid(pid, &status, 0);
     EXPECT_EQ(ExitCode(status), 1);
-    EXPECT_EQ(message.rfind(std::string(c.named) + ": needs a terminal to run on: ", 0), 0u)
-        << message;
     // The terminal it looked for: the Windows console's input under wine.
-    EXPECT_NE(message.find(kUnderWine ? ": CONIN$: " : ": /dev/tty: "), std::string::npos)
-        << message;
+    const std::string looked_for = kUnderWine ? ": needs a console to run on: CONIN$: "
+                                              : ": needs a terminal to run on: /dev/tty: ";
+    EXPECT_EQ(message.rfind(std::string(c.named) + looked_for, 0), 0u) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
   }
 }
