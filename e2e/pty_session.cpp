@@ -1,7 +1,6 @@
 #include "pty_session.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -20,7 +19,7 @@
 #include <string_view>
 #include <thread>
 
-#include "program_exec.h"
+#include "child_setup.h"
 
 namespace {
 
@@ -195,19 +194,12 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
       close(ends[0]);
       close(ends[1]);
     }
-    if (launch.unprivileged && geteuid() == 0) {
-      constexpr uid_t kNobody = 65534;
-      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-        ChildFails("setuid");
-      }
+    constexpr uid_t kNobody = 65534;
+    if (launch.unprivileged && geteuid() == 0 && !BecomeUser(kNobody, kNobody)) {
+      ChildFails("setuid");
     }
-    for (const auto& [resource, value] : launch.limits) {
-      rlimit limit{value, value};
-      if (setrlimit(resource, &limit) != 0) ChildFails("setrlimit");
-    }
-    // Nothing the test runner left open leaks into the program: the
-    // open-file limit must count only what the program opens itself.
-    syscall(SYS_close_range, 3u, ~0u, 0u);
+    if (!SetLimits(launch.limits)) ChildFails("setrlimit");
+    CloseInheritedDescriptors();
     setenv("TERM", "xterm-256color", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
@@ -215,16 +207,7 @@ PtySession::PtySession(const Launch& launch) : rows_(launch.rows), columns_(laun
     if (launch.traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ChildFails("ptrace");
     for (int sig : launch.ignored_signals) signal(sig, SIG_IGN);
     if (launch.stderr_closed) close(STDERR_FILENO);  // last: ChildFails writes there
-    std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
-    for (const std::string& argument : launch.arguments) {
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    if (launch.own_program) {
-      execv(launch.program.c_str(), argv.data());
-    } else {
-      ExecProgram(launch.program.c_str(), argv.data());
-    }
+    ExecAs(launch.program, launch.program, launch.arguments, launch.own_program);
     ChildFails("execv");
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);

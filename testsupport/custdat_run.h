@@ -3,7 +3,6 @@
 // The built custdat command run as a user runs it, for the tests: its
 // arguments, what its standard input is, where its output goes, and limits.
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -21,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "program_exec.h"
+#include "child_setup.h"
 
 struct CustdatRun {
   explicit CustdatRun(std::vector<std::string> arguments) : args(std::move(arguments)) {}
@@ -46,11 +45,11 @@ struct CustdatRun {
     return *this;
   }
   CustdatRun& FileSizeLimit(rlim_t bytes) {
-    file_size_limit = bytes;
+    limits.emplace_back(RLIMIT_FSIZE, bytes);
     return *this;
   }
   CustdatRun& AddressSpaceLimit(rlim_t bytes) {
-    address_space_limit = bytes;
+    limits.emplace_back(RLIMIT_AS, bytes);
     return *this;
   }
   /// The locale custdat runs in (LC_ALL); C.UTF-8 unless told.
@@ -83,8 +82,7 @@ struct CustdatRun {
   bool input_closed = false;
   std::optional<std::filesystem::path> output_path;  // opened for appending; else captured
   std::optional<std::filesystem::path> directory;    // to run in
-  std::optional<rlim_t> file_size_limit;
-  std::optional<rlim_t> address_space_limit;
+  std::vector<std::pair<int, rlim_t>> limits;
   std::string locale = "C.UTF-8";
   bool output_terminal = false;
   std::optional<std::pair<uid_t, gid_t>> user;
@@ -128,26 +126,13 @@ inline CustdatResult RunCustdat(const CustdatRun& run) {
       dup2(out[1], STDOUT_FILENO);
     }
     dup2(err[1], STDERR_FILENO);
-    for (int fd = 3; fd < 64; ++fd) close(fd);
-    if (run.file_size_limit) {
-      rlimit limit{*run.file_size_limit, *run.file_size_limit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (run.address_space_limit) {
-      rlimit limit{*run.address_space_limit, *run.address_space_limit};
-      setrlimit(RLIMIT_AS, &limit);
-    }
-    if (run.user && (setgroups(0, nullptr) != 0 || setgid(run.user->second) != 0 ||
-                     setuid(run.user->first) != 0)) {
-      _exit(123);
-    }
+    CloseInheritedDescriptors();
+    if (!SetLimits(run.limits)) _exit(124);
+    if (run.user && !BecomeUser(run.user->first, run.user->second)) _exit(123);
     if (run.directory && chdir(run.directory->c_str()) != 0) _exit(122);
     setenv("LC_ALL", run.locale.c_str(), 1);
     umask(022);
-    std::vector<char*> argv{const_cast<char*>(CUSTDAT_PATH)};  // as it was started
-    for (const std::string& arg : run.args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ExecProgram(run.program.c_str(), argv.data());
+    ExecAs(run.program, CUSTDAT_PATH, run.args);  // as it was started
     _exit(127);
   }
   close(in[0]);
