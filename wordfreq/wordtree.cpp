@@ -178,11 +178,12 @@ Status WordTree::Build() {
         nodes, count, [](std::uint32_t i) { return i; }, stack_, root_);
     return Status();
   }
-  // A node's arrival is its place in the array until it is sorted. The
-  // index, done with, gives its table (every node is indexed, and the
-  // table is at most half full: at least eight bytes a node): first each
-  // node's arrival and sort digit while the nodes are ordered, then the
-  // arrivals and the linking's stack, then the walk's stack.
+  // A node's arrival is its place in the array until it is sorted; while
+  // the nodes are ordered, each carries it in its left link, which the
+  // linking sets only after. The index, done with, gives its table (every
+  // node is indexed, and the table is at most half full: at least eight
+  // bytes a node): first the sort's digits, then the arrivals and the
+  // linking's stack, then the walk's stack.
   built_ = index_.TakeTable();
   // Borrowed for twice four bytes a node: the arrivals, and beside them
   // first the sort's digits, then the linking's stack. A smaller table
@@ -193,8 +194,9 @@ Status WordTree::Build() {
   }
   auto* arrivals = static_cast<std::uint32_t*>(built_.memory);
   auto* digits = reinterpret_cast<unsigned char*>(arrivals + count);
-  for (std::uint32_t i = 0; i < count; ++i) arrivals[i] = i;
-  SortNodesByWord(nodes, arrivals, digits, count);
+  for (std::uint32_t i = 0; i < count; ++i) nodes[i].left = i;
+  SortNodesByWord(nodes, digits, count);
+  for (std::uint32_t i = 0; i < count; ++i) arrivals[i] = nodes[i].left;
   LinkByArrival(
       nodes, count, [arrivals](std::uint32_t i) { return arrivals[i]; }, arrivals + count, root_);
   stack_ = arrivals;
