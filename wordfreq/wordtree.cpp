@@ -14,6 +14,11 @@ void PrefetchNode(const WordNode& node) {
   FetchToRead(&node);
   FetchToRead(reinterpret_cast<const char*>(&node) + sizeof node - 1);
 }
+// How far ahead of the entry being counted its batch's memory is fetched:
+// far enough that a fetch has come in by the time it is needed, a few
+// hundred nanoseconds of counting.
+constexpr std::size_t kSlotsAhead = 32;
+constexpr std::size_t kNodesAhead = 16;
 }  // namespace
 
 bool WordTree::MakeRoomForWords(std::size_t words) {
@@ -130,8 +135,7 @@ bool WordTree::StartIndexing() {
 }
 
 Status WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
-  // A run of one word becomes one entry. Each entry's slot is fetched as it
-  // is made, each one's first candidate node once all slots are on their way.
+  // A run of one word becomes one entry.
   std::uint64_t hashes[kBatch];
   std::uint32_t firsts[kBatch];
   std::uint32_t times[kBatch];
@@ -143,15 +147,22 @@ Status WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
       continue;
     }
     hashes[entries] = words[i].Hash();
-    index_.PrefetchSlot(hashes[entries]);
+    if (entries < kSlotsAhead) index_.PrefetchSlot(hashes[entries]);
     firsts[entries] = static_cast<std::uint32_t>(i);
     times[entries++] = 1;
   }
-  for (std::size_t e = 0; e < entries; ++e) {
+  // The entries are counted in turn while the memory of those a little
+  // way ahead is fetched: the slot of the one kSlotsAhead on, and the
+  // first candidate node of the one kNodesAhead on, whose slot came in by
+  // then. The fetches wait on memory while the counting works.
+  auto fetch_node = [&](std::size_t e) {
     std::uint32_t candidate = index_.FirstCandidate(hashes[e]);
     if (candidate != kNoNode) PrefetchNode(nodes_[candidate]);
-  }
+  };
+  for (std::size_t e = 0; e < entries && e < kNodesAhead; ++e) fetch_node(e);
   for (std::size_t e = 0; e < entries; ++e) {
+    if (e + kSlotsAhead < entries) index_.PrefetchSlot(hashes[e + kSlotsAhead]);
+    if (e + kNodesAhead < entries) fetch_node(e + kNodesAhead);
     Status status = CountIndexed(words[firsts[e]], hashes[e], times[e]);
     if (!status.ok()) return status;
   }

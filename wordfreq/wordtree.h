@@ -34,11 +34,12 @@
 ///   it, as in a sorted list, a word is the latest or new, and no index is
 ///   kept. The first word out of that order indexes every node and moves
 ///   the counting on to the indexed path.
-/// - indexed: a batch of words is counted in steps over all of it: every
-///   word's index slot is fetched, then every word's first candidate node,
-///   and only then is each word looked up and counted in turn, so that the
-///   lookups of the batch wait on memory together instead of one after
-///   another. A word equal to the one before it joins that word's entry.
+/// - indexed: a batch of words is hashed, and then each word is looked up
+///   and counted in turn while the index slot of a word a few dozen on is
+///   fetched, and the first candidate node of one a dozen or so on, so
+///   that the lookups wait on memory while the counting works instead of
+///   one after another. A word equal to the one before it joins that
+///   word's entry.
 /// - one by one: a batch without room for a node for each of its words is
 ///   counted a word at a time, so that an insert that finds no memory fails
 ///   for its own word, as one descent per word would. A word out of the
