@@ -28,14 +28,6 @@ std::size_t GrownCapacity(std::size_t capacity) {
 }
 }  // namespace
 
-bool WordIndex::IndexNodes(std::size_t count, const WordNode* nodes) {
-  std::size_t indexed = size_;
-  size_ = count;  // growing rehashes that many nodes
-  if (Grow(count + 1, nodes)) return true;
-  size_ = indexed;
-  return false;
-}
-
 void WordIndex::Clear() {
   ReleaseMemoryBlock(slots_, TableBytes());
   slots_ = nullptr;
