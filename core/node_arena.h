@@ -35,7 +35,7 @@ class NodeArena {
   /// Adds a value-initialised node and sets made to its index; false when
   /// no memory is left (nothing changes).
   bool Allocate(Index& made) noexcept {
-    if (size_ == capacity_ && !Grow()) return false;
+    if (size_ == ready_ && !MakeReady()) return false;
     ::new (&nodes_[size_]) Node{};
     made = static_cast<Index>(size_++);
     return true;
@@ -60,13 +60,32 @@ class NodeArena {
   void Release() noexcept {
     ReleaseMemoryBlock(nodes_, bytes_);
     nodes_ = nullptr;
-    size_ = capacity_ = bytes_ = 0;
+    size_ = capacity_ = bytes_ = ready_ = resident_ = 0;
   }
 
  private:
   static constexpr std::size_t kFirstBytes = 64 * 1024;
   // Every index below kNoNode can name a node.
   static constexpr std::size_t kMostNodes = kNoNode;
+
+  // Nodes are made resident a slice at a time ahead of the nodes that
+  // fill them, in one call each instead of a page fault a page; a slice
+  // is a multiple of any page size, and a few hundred KiB at most lie
+  // resident beyond the last node.
+  static constexpr std::size_t kResidentSlice = 256 * 1024;
+
+  // Room for the next node, made resident where the slices reach it.
+  bool MakeReady() noexcept {
+    if (size_ == capacity_ && !Grow()) return false;
+    while (resident_ + kResidentSlice <= bytes_ && resident_ < (size_ + 1) * sizeof(Node)) {
+      MakeTableResident(nodes_, resident_, kResidentSlice);
+      resident_ += kResidentSlice;
+    }
+    // Past the last whole slice the pages fault as they are met.
+    ready_ = resident_ + kResidentSlice > bytes_ ? capacity_ : resident_ / sizeof(Node);
+    if (ready_ > capacity_) ready_ = capacity_;
+    return true;
+  }
 
   bool Grow() noexcept {
     if (capacity_ >= kMostNodes) return false;  // every index is taken
@@ -87,4 +106,6 @@ class NodeArena {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t bytes_ = 0;
+  std::size_t ready_ = 0;     // Allocate's fast path holds until this many nodes
+  std::size_t resident_ = 0;  // the bytes from the start made resident a slice at a time
 };

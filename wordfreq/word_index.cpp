@@ -28,14 +28,6 @@ std::size_t GrownCapacity(std::size_t capacity) {
 }
 }  // namespace
 
-bool WordIndex::IndexNodes(std::size_t count, const WordNode* nodes) {
-  std::size_t indexed = size_;
-  size_ = count;  // growing rehashes that many nodes
-  if (Grow(count + 1, nodes)) return true;
-  size_ = indexed;
-  return false;
-}
-
 void WordIndex::Clear() {
   ReleaseMemoryBlock(slots_, TableBytes());
   slots_ = nullptr;
@@ -53,10 +45,10 @@ WordIndex::Table WordIndex::TakeTable() {
 }
 
 void WordIndex::Place(const WordNode* nodes) {
-  // Each node's word is fetched, then its slot, a few nodes ahead of the
-  // one being placed; a node is placed before the one kAhead after it
-  // takes its entry of hashed.
-  constexpr std::size_t kAhead = 8;
+  // Each node's word is fetched, then its slot, a few dozen nodes ahead
+  // of the one being placed, so that a big table's misses overlap; a node
+  // is placed before the one kAhead after it takes its entry of hashed.
+  constexpr std::size_t kAhead = 32;
   std::uint64_t hashed[kAhead];
   BreakPace pace;
   for (std::size_t step = 0; step < size_ + 2 * kAhead; ++step) {

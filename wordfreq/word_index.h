@@ -64,10 +64,6 @@ class WordIndex {
     Put(index, hash);
     ++size_;
   }
-  /// Indexes the first count nodes, none of which is indexed yet, with room
-  /// for one more. False when no memory is left for them: the index stays
-  /// as it was.
-  bool IndexNodes(std::size_t count, const WordNode* nodes);
   /// Forgets every node and gives the table back.
   void Clear();
 

@@ -16,36 +16,23 @@ namespace {
 constexpr int kDigits = static_cast<int>(Str10::kCapacity) + 1;
 constexpr std::size_t kSmallRange = 48;
 constexpr std::size_t kFetchAhead = 4;
+// A range of at most this many nodes (96 KiB, a level-one cache or two)
+// is moved to its buckets through a copy, in one pass that waits on no
+// chain of moves, and copied back.
+constexpr std::size_t kCopiedRange = 4096;
+WordNode g_copy[kCopiedRange];
 
 unsigned Digit(const Str10& word, int digit) {
   if (digit == kDigits - 1) return static_cast<unsigned>(word.size());
   return word.PaddedByte(static_cast<std::size_t>(digit));
 }
 
-// The nodes and their arrivals, two arrays side by side: a node and its
-// arrival are moved as one.
-struct NodesWithArrivals {
-  WordNode* nodes;
-  std::uint32_t* arrivals;
-
-  void Swap(std::size_t i, WordNode& node, std::uint32_t& arrival) const {
-    std::swap(node, nodes[i]);
-    std::swap(arrival, arrivals[i]);
-  }
-  NodesWithArrivals operator+(std::size_t start) const { return {nodes + start, arrivals + start}; }
-};
-
-void InsertionSort(NodesWithArrivals sorted, std::size_t count) {
+void InsertionSort(WordNode* nodes, std::size_t count) {
   for (std::size_t i = 1; i < count; ++i) {
-    WordNode moving = sorted.nodes[i];
-    std::uint32_t arrival = sorted.arrivals[i];
+    WordNode moving = nodes[i];
     std::size_t j = i;
-    for (; j > 0 && moving.word < sorted.nodes[j - 1].word; --j) {
-      sorted.nodes[j] = sorted.nodes[j - 1];
-      sorted.arrivals[j] = sorted.arrivals[j - 1];
-    }
-    sorted.nodes[j] = moving;
-    sorted.arrivals[j] = arrival;
+    for (; j > 0 && moving.word < nodes[j - 1].word; --j) nodes[j] = nodes[j - 1];
+    nodes[j] = moving;
   }
 }
 
@@ -87,9 +74,8 @@ void PlaceBuckets(Buckets& buckets) {
 
 // Moves every node into its bucket, following the noted digits: nodes at
 // or past a bucket's head have not moved yet, so their digits still hold.
-void MoveToBuckets(NodesWithArrivals sorted, const unsigned char* digits, std::size_t count,
+void MoveToBuckets(WordNode* nodes, const unsigned char* digits, std::size_t count,
                    Buckets& buckets, BreakPace& pace) {
-  WordNode* nodes = sorted.nodes;
   for (unsigned b = buckets.low; b <= buckets.high; ++b) {
     while (buckets.head[b] < buckets.end[b]) {
       std::size_t from = buckets.head[b];
@@ -99,21 +85,30 @@ void MoveToBuckets(NodesWithArrivals sorted, const unsigned char* digits, std::s
         // Carry the node to its bucket, and the one found there to its
         // own, until one belongs where the first was.
         WordNode moving = nodes[from];
-        std::uint32_t arrival = sorted.arrivals[from];
         do {
           std::size_t to = buckets.head[d]++;
           // The bucket's next places are met later, in order: fetch ahead.
           if (to + kFetchAhead < count) FetchToWrite(&nodes[to + kFetchAhead]);
           unsigned next = digits[to];
-          sorted.Swap(to, moving, arrival);
+          std::swap(moving, nodes[to]);
           d = next;
         } while (d != b);
         nodes[from] = moving;
-        sorted.arrivals[from] = arrival;
       }
       ++buckets.head[b];
     }
   }
+}
+
+// The same through the copy: each node goes straight to its place there,
+// and the range is copied back whole.
+void CopyToBuckets(WordNode* nodes, const unsigned char* digits, std::size_t count,
+                   Buckets& buckets, BreakPace& pace) {
+  for (std::size_t i = 0; i < count; ++i) {
+    pace.Step();
+    g_copy[buckets.head[digits[i]]++] = nodes[i];
+  }
+  std::copy(g_copy, g_copy + count, nodes);
 }
 
 // In-place most-significant-digit radix sort (American flag sort), at most
@@ -125,34 +120,37 @@ void MoveToBuckets(NodesWithArrivals sorted, const unsigned char* digits, std::s
 // small array instead of on each node it carries, which in a large tree is
 // far off in memory. A big sort takes long enough that a Ctrl-Break must
 // be acted on while it runs.
-void RadixSort(NodesWithArrivals sorted, unsigned char* digits, std::size_t count, int digit,
+void RadixSort(WordNode* nodes, unsigned char* digits, std::size_t count, int digit,
                BreakPace& pace) {
   Buckets buckets;
   for (;; ++digit) {  // a digit shared by all (a common prefix) sorts nothing: the next
     if (count <= kSmallRange || digit == kDigits) {
-      InsertionSort(sorted, count);
+      InsertionSort(nodes, count);
       return;
     }
-    CountDigits(sorted.nodes, digits, count, digit, buckets, pace);
+    CountDigits(nodes, digits, count, digit, buckets, pace);
     if (buckets.low != buckets.high) break;
   }
   PlaceBuckets(buckets);
-  MoveToBuckets(sorted, digits, count, buckets, pace);
+  if (count <= kCopiedRange) {
+    CopyToBuckets(nodes, digits, count, buckets, pace);
+  } else {
+    MoveToBuckets(nodes, digits, count, buckets, pace);
+  }
   std::uint32_t start = 0;
   for (unsigned b = buckets.low; b <= buckets.high; ++b) {
     std::size_t bucket_size = buckets.end[b] - start;
-    if (bucket_size > 1) RadixSort(sorted + start, digits + start, bucket_size, digit + 1, pace);
+    if (bucket_size > 1) RadixSort(nodes + start, digits + start, bucket_size, digit + 1, pace);
     start = buckets.end[b];
   }
 }
 
 }  // namespace
 
-void SortNodesByWord(WordNode* nodes, std::uint32_t* arrivals, unsigned char* digits,
-                     std::size_t count) {
+void SortNodesByWord(WordNode* nodes, unsigned char* digits, std::size_t count) {
   auto by_word = [](const WordNode& a, const WordNode& b) { return a.word < b.word; };
   // Sorted input, the common order of a prepared list, is met in order already.
   if (std::is_sorted(nodes, nodes + count, by_word)) return;
   BreakPace pace;
-  RadixSort({nodes, arrivals}, digits, count, 0, pace);
+  RadixSort(nodes, digits, count, 0, pace);
 }

@@ -20,8 +20,8 @@ TEST(WordSortTest, ABreakThatComesWhileSortingEndsTheSort) {
   std::mt19937 random(7);
   std::vector<WordNode> nodes(kWords);
   for (WordNode& node : nodes) node.word = Str10(std::to_string(random() % 100000000));
-  std::vector<std::uint32_t> arrivals(kWords);
-  for (std::uint32_t i = 0; i < kWords; ++i) arrivals[i] = i;
+  // Each node carries its place before the sort in its left link.
+  for (std::uint32_t i = 0; i < kWords; ++i) nodes[i].left = i;
   std::vector<unsigned char> digits(kWords);
 
   BreakHook hook;
@@ -29,24 +29,24 @@ TEST(WordSortTest, ABreakThatComesWhileSortingEndsTheSort) {
   BreakHook::on_look = [&] {
     if (++looks == 1) BreakHook::pending = true;
   };
-  EXPECT_THROW(SortNodesByWord(nodes.data(), arrivals.data(), digits.data(), kWords), BreakActedOn);
+  EXPECT_THROW(SortNodesByWord(nodes.data(), digits.data(), kWords), BreakActedOn);
   EXPECT_EQ(looks, 1);
 
-  // Without a break the same sort runs to its end, the arrivals moved along.
+  // Without a break the same sort runs to its end, each node moved whole.
   // A look costs a system call, so it comes once a stretch of 65,536 nodes
   // handled, not once for each of the thousands of small ranges: each node
   // is handled at most twice a level (its digit counted, then the node
   // moved), at most eleven levels deep.
+  for (std::uint32_t i = 0; i < kWords; ++i) nodes[i].left = i;
   std::vector<WordNode> before = nodes;
   looks = 0;
   BreakHook::on_look = [&] { ++looks; };
-  for (std::uint32_t i = 0; i < kWords; ++i) arrivals[i] = i;
-  SortNodesByWord(nodes.data(), arrivals.data(), digits.data(), kWords);
+  SortNodesByWord(nodes.data(), digits.data(), kWords);
   EXPECT_LE(looks, 2 * 11 * kWords / 65536);
   EXPECT_TRUE(std::is_sorted(nodes.begin(), nodes.end(),
                              [](const WordNode& a, const WordNode& b) { return a.word < b.word; }));
   for (std::uint32_t i = 0; i < kWords; i += 997) {
-    EXPECT_EQ(nodes[i].word, before[arrivals[i]].word);
+    EXPECT_EQ(nodes[i].word, before[nodes[i].left].word);
   }
 }
 
@@ -62,13 +62,11 @@ TEST(WordSortTest, LooksComeAtTheSamePaceInManySmallRanges) {
     word += std::to_string(random() % 100000000);
     node.word = Str10(word);
   }
-  std::vector<std::uint32_t> arrivals(kWords);
-  for (std::uint32_t i = 0; i < kWords; ++i) arrivals[i] = i;
   std::vector<unsigned char> digits(kWords);
   BreakHook hook;
   int looks = 0;
   BreakHook::on_look = [&] { ++looks; };
-  SortNodesByWord(nodes.data(), arrivals.data(), digits.data(), kWords);
+  SortNodesByWord(nodes.data(), digits.data(), kWords);
   // The first byte's level handles every node twice; below it each of the
   // 250 ranges holds about 4,000 words, far fewer than a stretch, and is
   // sorted on the next bytes, where most nodes are handled twice again.

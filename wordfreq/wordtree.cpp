@@ -1,7 +1,5 @@
 #include "wordtree.h"
 
-#include <algorithm>
-
 #include "arena_memory.h"
 #include "processor.h"
 #include "word_sort.h"
@@ -14,39 +12,37 @@ void PrefetchNode(const WordNode& node) {
   FetchToRead(&node);
   FetchToRead(reinterpret_cast<const char*>(&node) + sizeof node - 1);
 }
+// How far ahead of the entry being counted its batch's memory is fetched:
+// far enough that a fetch has come in by the time it is needed, a few
+// hundred nanoseconds of counting.
+constexpr std::size_t kSlotsAhead = 32;
+constexpr std::size_t kNodesAhead = 16;
 }  // namespace
 
 bool WordTree::MakeRoomForWords(std::size_t words) {
-  if (words > most_words_ || !nodes_.Reserve(words)) return false;
-  return counting_ == Counting::kAscending || index_.Reserve(words, nodes_.data());
+  return words <= most_words_ && nodes_.Reserve(words) && index_.Reserve(words, nodes_.data());
 }
 
 // Inline: a list of many words makes one for each.
 inline bool WordTree::MakeNode(const Str10& word, std::uint32_t& made) {
   if (!nodes_.Allocate(made)) return false;
   nodes_[made] = WordNode{word, 0, kNoNode, kNoNode};
-  latest_ = made;
   return true;
 }
 
 // Inline, as the lookup in it is: it is reached once a line of the list.
 inline Status WordTree::CountIndexed(const Str10& word, std::uint64_t hash, std::uint64_t times) {
-  std::uint32_t known = index_.Find(word, hash, nodes_.data());
-  if (known != kNoNode) {
-    latest_ = known;
-    return AddTimes(known, times);
+  std::uint32_t node = index_.Find(word, hash, nodes_.data());
+  if (node == kNoNode) {
+    if (!MakeNode(word, node)) return Status::OfCode(status_code::kNoMemory);
+    index_.Add(node, hash);
   }
-  std::uint32_t made;
-  if (!MakeNode(word, made)) return Status::OfCode(status_code::kNoMemory);
-  index_.Add(made, hash);
-  return AddTimes(made, times);
+  return AddTimes(node, times);
 }
 
 Status WordTree::InsertWord(const Str10& word, std::uint64_t times) {
-  // A run of one word, as sorted lists have, costs a comparison a line.
-  if (latest_ != kNoNode && nodes_[latest_].word == word) return AddTimes(latest_, times);
-  if (counting_ == Counting::kAscending) return CountAscending(word, times);
   std::uint64_t hash = word.Hash();
+  // Without room for a new word, a word met before is counted all the same.
   if (!MakeRoomForWords(nodes_.size() + 1) && index_.Find(word, hash, nodes_.data()) == kNoNode) {
     return Status::OfCode(status_code::kNoMemory);
   }
@@ -57,15 +53,6 @@ Status WordTree::InsertWords(const Str10* words, std::size_t count) {
   // Room for a node for every word, should they all be new; without it,
   // word by word, so that only a new word beyond the room fails.
   if (!MakeRoomForWords(nodes_.size() + count)) return InsertOneByOne(words, count);
-  if (counting_ == Counting::kAscending) {
-    Status status;
-    std::size_t taken = TakeAscending(words, count, status);
-    if (!status.ok() || taken == count) return status;
-    words += taken;
-    count -= taken;
-    if (!StartIndexing() || !MakeRoomForWords(nodes_.size() + count))
-      return InsertOneByOne(words, count);
-  }
   return CountIndexedBatch(words, count);
 }
 
@@ -76,62 +63,8 @@ Status WordTree::InsertOneByOne(const Str10* words, std::size_t count) {
   return Status();
 }
 
-Status WordTree::CountAscending(const Str10& word, std::uint64_t times) {
-  if (nodes_.size() == 0 || nodes_[LastNode()].word < word) {
-    std::uint32_t made;
-    if (!MakeRoomForWords(nodes_.size() + 1) || !MakeNode(word, made)) {
-      return Status::OfCode(status_code::kNoMemory);
-    }
-    return AddTimes(made, times);
-  }
-  if (StartIndexing()) return InsertWord(word, times);
-  // No memory for the index: a word met before never fails all the same.
-  const WordNode* nodes = nodes_.data();
-  const WordNode* end = nodes + nodes_.size();
-  const WordNode* found = std::lower_bound(
-      nodes, end, word, [](const WordNode& node, const Str10& w) { return node.word < w; });
-  if (found == end || !(found->word == word)) return Status::OfCode(status_code::kNoMemory);
-  latest_ = static_cast<std::uint32_t>(found - nodes);
-  return AddTimes(latest_, times);
-}
-
-std::size_t WordTree::TakeAscending(const Str10* words, std::size_t count, Status& status) {
-  std::size_t i = 0;
-  if (nodes_.size() == 0 && count > 0) {
-    status = CountNew(words[0]);
-    if (!status.ok()) return 0;
-    i = 1;
-  }
-  while (i < count) {
-    std::uint32_t last = LastNode();
-    const Str10& greatest = nodes_[last].word;
-    // A run of the word counted last is counted at once.
-    std::size_t run_end = i;
-    while (run_end < count && words[run_end] == greatest) ++run_end;
-    if (run_end != i) {
-      latest_ = last;
-      status = AddTimes(last, run_end - i);
-      i = run_end;
-      if (!status.ok()) return i;
-      continue;
-    }
-    if (words[i] < greatest) return i;
-    status = CountNew(words[i]);
-    if (!status.ok()) return i;
-    ++i;
-  }
-  return count;
-}
-
-bool WordTree::StartIndexing() {
-  if (!index_.IndexNodes(nodes_.size(), nodes_.data())) return false;
-  counting_ = Counting::kIndexed;
-  return true;
-}
-
 Status WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
-  // A run of one word becomes one entry. Each entry's slot is fetched as it
-  // is made, each one's first candidate node once all slots are on their way.
+  // A run of one word becomes one entry.
   std::uint64_t hashes[kBatch];
   std::uint32_t firsts[kBatch];
   std::uint32_t times[kBatch];
@@ -143,46 +76,37 @@ Status WordTree::CountIndexedBatch(const Str10* words, std::size_t count) {
       continue;
     }
     hashes[entries] = words[i].Hash();
-    index_.PrefetchSlot(hashes[entries]);
+    if (entries < kSlotsAhead) index_.PrefetchSlot(hashes[entries]);
     firsts[entries] = static_cast<std::uint32_t>(i);
     times[entries++] = 1;
   }
-  for (std::size_t e = 0; e < entries; ++e) {
+  // The entries are counted in turn while the memory of those a little
+  // way ahead is fetched: the slot of the one kSlotsAhead on, and the
+  // first candidate node of the one kNodesAhead on, whose slot came in by
+  // then. The fetches wait on memory while the counting works.
+  auto fetch_node = [&](std::size_t e) {
     std::uint32_t candidate = index_.FirstCandidate(hashes[e]);
     if (candidate != kNoNode) PrefetchNode(nodes_[candidate]);
-  }
+  };
+  for (std::size_t e = 0; e < entries && e < kNodesAhead; ++e) fetch_node(e);
   for (std::size_t e = 0; e < entries; ++e) {
+    if (e + kSlotsAhead < entries) index_.PrefetchSlot(hashes[e + kSlotsAhead]);
+    if (e + kNodesAhead < entries) fetch_node(e + kNodesAhead);
     Status status = CountIndexed(words[firsts[e]], hashes[e], times[e]);
     if (!status.ok()) return status;
   }
   return Status();
 }
 
-Status WordTree::CountNew(const Str10& word) {
-  std::uint32_t made;
-  if (!MakeNode(word, made)) return Status::OfCode(status_code::kNoMemory);
-  nodes_[made].count = 1;  // a count of one carries nothing
-  return Status();
-}
-
 Status WordTree::Build() {
-  latest_ = kNoNode;  // the nodes are about to move
   auto count = static_cast<std::uint32_t>(nodes_.size());
   WordNode* nodes = nodes_.data();
-  if (counting_ == Counting::kAscending) {
-    // Made in ascending order: the nodes lie in key order, and arrived in
-    // it. Linked as a chain of right links, which the walk goes down with
-    // one entry of stack.
-    stack_ = chain_stack_;
-    LinkByArrival(
-        nodes, count, [](std::uint32_t i) { return i; }, stack_, root_);
-    return Status();
-  }
-  // A node's arrival is its place in the array until it is sorted. The
-  // index, done with, gives its table (every node is indexed, and the
-  // table is at most half full: at least eight bytes a node): first each
-  // node's arrival and sort digit while the nodes are ordered, then the
-  // arrivals and the linking's stack, then the walk's stack.
+  // A node's arrival is its place in the array until it is sorted; while
+  // the nodes are ordered, each carries it in its left link, which the
+  // linking sets only after. The index, done with, gives its table (every
+  // node is indexed, and the table is at most half full: at least eight
+  // bytes a node): first the sort's digits, then the arrivals and the
+  // linking's stack, then the walk's stack.
   built_ = index_.TakeTable();
   // Borrowed for twice four bytes a node: the arrivals, and beside them
   // first the sort's digits, then the linking's stack. A smaller table
@@ -193,8 +117,9 @@ Status WordTree::Build() {
   }
   auto* arrivals = static_cast<std::uint32_t*>(built_.memory);
   auto* digits = reinterpret_cast<unsigned char*>(arrivals + count);
-  for (std::uint32_t i = 0; i < count; ++i) arrivals[i] = i;
-  SortNodesByWord(nodes, arrivals, digits, count);
+  for (std::uint32_t i = 0; i < count; ++i) nodes[i].left = i;
+  SortNodesByWord(nodes, digits, count);
+  for (std::uint32_t i = 0; i < count; ++i) arrivals[i] = nodes[i].left;
   LinkByArrival(
       nodes, count, [arrivals](std::uint32_t i) { return arrivals[i]; }, arrivals + count, root_);
   stack_ = arrivals;
@@ -202,13 +127,11 @@ Status WordTree::Build() {
 }
 
 void WordTree::Clear() {
-  counting_ = Counting::kAscending;
   root_ = kNoNode;
-  latest_ = kNoNode;
   index_.Clear();
   ReleaseMemoryBlock(built_.memory, built_.bytes);
   built_ = {nullptr, 0};
-  stack_ = chain_stack_;
+  stack_ = nullptr;
   nodes_.Release();
   carries_.Clear();
 }

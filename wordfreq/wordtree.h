@@ -27,23 +27,16 @@
 /// so nothing after it can fail: the index's table, done with, serves the
 /// ordering, the linking and the walk.
 ///
-/// A word is counted by one of four paths:
-/// - the latest: a word equal to the one counted last, as in the runs of a
-///   sorted list, adds to that node for the cost of a comparison.
-/// - ascending: while every new word has come after all the words before
-///   it, as in a sorted list, a word is the latest or new, and no index is
-///   kept. The first word out of that order indexes every node and moves
-///   the counting on to the indexed path.
-/// - indexed: a batch of words is counted in steps over all of it: every
-///   word's index slot is fetched, then every word's first candidate node,
-///   and only then is each word looked up and counted in turn, so that the
-///   lookups of the batch wait on memory together instead of one after
-///   another. A word equal to the one before it joins that word's entry.
+/// A word is counted through the index by one of two paths:
+/// - a batch: its words are hashed, and then each word is looked up and
+///   counted in turn while the index slot of a word a few dozen on is
+///   fetched, and the first candidate node of one a dozen or so on, so
+///   that the lookups wait on memory while the counting works instead of
+///   one after another. A word equal to the one before it, as in the runs
+///   of a sorted list, joins that word's entry.
 /// - one by one: a batch without room for a node for each of its words is
 ///   counted a word at a time, so that an insert that finds no memory fails
-///   for its own word, as one descent per word would. A word out of the
-///   ascending order with no memory left to index the nodes is looked up
-///   among them, which still lie in order.
+///   for its own word, as one descent per word would.
 class WordTree {
  public:
   WordTree() = default;
@@ -92,46 +85,28 @@ class WordTree {
   void Clear();
 
  private:
-  enum class Counting { kAscending, kIndexed };
-
-  // Makes room for this many distinct words in all: their nodes and, when
-  // indexed, their index entries. False when memory (or the bound of a
-  // test's tree) does not allow them.
+  // Makes room for this many distinct words in all: their nodes and their
+  // index entries. False when memory (or the bound of a test's tree) does
+  // not allow them.
   bool MakeRoomForWords(std::size_t words);
-  // Ascending: a word after the greatest, the last node, is new. One
-  // before it ends the ascending order, or, with no memory for the index,
-  // is looked up among the nodes, which lie in order still.
-  Status CountAscending(const Str10& word, std::uint64_t times);
-  // Ascending, with room for a node for each word: counts words for as
-  // long as the order holds; returns how many it took.
-  std::size_t TakeAscending(const Str10* words, std::size_t count, Status& status);
-  // Indexes every node; false when no memory is left for it.
-  bool StartIndexing();
-  // Indexed: counts a word whose new node, if it needs one, has room already.
+  // Counts a word whose new node, if it needs one, has room already.
   Status CountIndexed(const Str10& word, std::uint64_t hash, std::uint64_t times);
   Status CountIndexedBatch(const Str10* words, std::size_t count);
   Status InsertOneByOne(const Str10* words, std::size_t count);
-  // A new node with no count yet for a word not met before, which becomes
-  // the latest; false when no memory is left for it. Indexing it is the
-  // caller's.
+  // A new node with no count yet for a word not met before; false when no
+  // memory is left for it. Indexing it is the caller's.
   bool MakeNode(const Str10& word, std::uint32_t& made);
-  // Ascending, in room made already: a new word counted once.
-  Status CountNew(const Str10& word);
   // Adds to a node's count; fails only when a carry beyond 32 bits finds no memory.
   Status AddTimes(std::uint32_t node, std::uint64_t times) {
     return carries_.AddTo(nodes_[node], times);
   }
-  std::uint32_t LastNode() const { return static_cast<std::uint32_t>(nodes_.size() - 1); }
 
   // The ordering's, the linking's and the walk's memory: the index's table
-  // once the counting is done (at least eight bytes a node), or, for a
-  // tree counted in ascending order, a chain of right links, one entry.
+  // once the counting is done (at least eight bytes a node); none for a
+  // tree of no nodes, whose walk takes no stack.
   WordIndex::Table built_{nullptr, 0};
-  std::uint32_t chain_stack_[1] = {};
-  std::uint32_t* stack_ = chain_stack_;
+  std::uint32_t* stack_ = nullptr;
 
-  Counting counting_ = Counting::kAscending;
-  std::uint32_t latest_ = kNoNode;  // the node of the word counted last, until Build
   std::size_t most_words_ = SIZE_MAX;
   std::uint32_t root_ = kNoNode;
   NodeArena<WordNode> nodes_;

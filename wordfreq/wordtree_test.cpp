@@ -300,12 +300,12 @@ TEST(WordTreeTest, CountsBeyondThirtyTwoBits) {
   EXPECT_EQ(InOrder(tree),
             (Words{{"huge", 5 * kTwo32 + 7}, {"many", 2 * kTwo32 + 2}, {"other", 1}}));
 
-  // A run in a batch of an ascending list is counted at once, and carries.
-  WordTree ascending;
-  ASSERT_EQ(ascending.InsertWord(Str10("a"), kTwo32 - 1).code(), 0);
+  // A run in a batch is counted at once, and carries.
+  WordTree batched;
+  ASSERT_EQ(batched.InsertWord(Str10("a"), kTwo32 - 1).code(), 0);
   const Str10 run[] = {Str10("a"), Str10("a"), Str10("b"), Str10("b")};
-  ASSERT_EQ(ascending.InsertWords(run, 4).code(), 0);
-  EXPECT_EQ(InOrder(ascending), (Words{{"a", kTwo32 + 1}, {"b", 2}}));
+  ASSERT_EQ(batched.InsertWords(run, 4).code(), 0);
+  EXPECT_EQ(InOrder(batched), (Words{{"a", kTwo32 + 1}, {"b", 2}}));
 }
 
 TEST(WordTreeTest, ClearStartsANewTree) {
