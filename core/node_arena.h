@@ -78,7 +78,7 @@ class NodeArena {
   bool MakeReady() noexcept {
     if (size_ == capacity_ && !Grow()) return false;
     while (resident_ + kResidentSlice <= bytes_ && resident_ < (size_ + 1) * sizeof(Node)) {
-      MakeTableResident(nodes_, resident_, kResidentSlice);
+      MakeBlockResident(nodes_, resident_, kResidentSlice);
       resident_ += kResidentSlice;
     }
     // Past the last whole slice the pages fault as they are met.

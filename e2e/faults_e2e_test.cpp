@@ -197,8 +197,8 @@ TEST(FaultsE2E, NoMemoryForANodeIs203) {
   GTEST_SKIP() << "an AddressSanitizer build cannot start under an address-space limit "
                   "and never reports a failed allocation";
 #endif
-  // In ascending order, counted without an index, and scrambled, counted
-  // through it.
+  // In ascending order, its runs joined before they are looked up, and
+  // scrambled.
   for (int step : {1, 7919}) {
     SCOPED_TRACE("step " + std::to_string(step));
     std::string words;

@@ -17,10 +17,11 @@ void* GrowArenaMemory(void* block, std::size_t bytes, std::size_t new_bytes);
 /// A new table block of bytes (a multiple of the page size).
 void* MapTableMemory(std::size_t bytes);
 
-/// Makes bytes of a table block from offset from on (both multiples of the
-/// page size) resident and writable before they are first met, where the
-/// system can do that in one call; elsewhere the pages fault as they are met.
-void MakeTableResident(void* block, std::size_t from, std::size_t bytes);
+/// Makes bytes of a block of either kind from offset from on (both
+/// multiples of the page size) resident and writable before they are first
+/// met, where the system can do that in one call; elsewhere the pages fault
+/// as they are met.
+void MakeBlockResident(void* block, std::size_t from, std::size_t bytes);
 
 /// Gives a block of either kind back; nullptr, as no block is had yet, is
 /// nothing to give.

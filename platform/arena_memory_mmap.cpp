@@ -25,7 +25,7 @@ void* MapArenaMemory(std::size_t bytes) { return Map(nullptr, bytes); }
 
 void* MapTableMemory(std::size_t bytes) { return Map(nullptr, bytes); }
 
-void MakeTableResident(void*, std::size_t, std::size_t) {}
+void MakeBlockResident(void*, std::size_t, std::size_t) {}
 
 void* GrowArenaMemory(void* block, std::size_t bytes, std::size_t new_bytes) {
   // The pages just after the block, asked for as a hint: the system gives

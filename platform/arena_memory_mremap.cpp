@@ -35,7 +35,7 @@ void* GrowArenaMemory(void* block, std::size_t bytes, std::size_t new_bytes) {
 
 void* MapTableMemory(std::size_t bytes) { return InPages(NewBlock(bytes), bytes, 0); }
 
-void MakeTableResident([[maybe_unused]] void* block, [[maybe_unused]] std::size_t from,
+void MakeBlockResident([[maybe_unused]] void* block, [[maybe_unused]] std::size_t from,
                        [[maybe_unused]] std::size_t bytes) {
 #ifdef CONSOLE_HAVE_MADV_POPULATE_WRITE
   // A table page is first met by a probe's read, which maps the shared

@@ -19,7 +19,7 @@ void* MapArenaMemory(std::size_t bytes) { return Map(bytes); }
 void* MapTableMemory(std::size_t bytes) { return Map(bytes); }
 
 // The pages fault as they are met.
-void MakeTableResident(void*, std::size_t, std::size_t) {}
+void MakeBlockResident(void*, std::size_t, std::size_t) {}
 
 void* GrowArenaMemory(void* block, std::size_t bytes, std::size_t new_bytes) {
   void* grown = Map(new_bytes);

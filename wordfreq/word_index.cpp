@@ -84,7 +84,7 @@ bool WordIndex::Grow(std::size_t entries, const WordNode* nodes) {
   // a slice.
   for (std::size_t from = 0; from < bytes; from += kResidentSliceBytes) {
     ActOnPendingBreak();
-    MakeTableResident(slots, from, std::min(kResidentSliceBytes, bytes - from));
+    MakeBlockResident(slots, from, std::min(kResidentSliceBytes, bytes - from));
   }
   // The nodes alone are read: the table replaced goes before the new one fills.
   ReleaseMemoryBlock(slots_, TableBytes());

@@ -10,8 +10,10 @@
 
 /// A hash index from word to node, so that a word met again is counted
 /// without a search through the tree. Open addressing with 32-bit slots,
-/// kept at most half full: 8 to 16 bytes per distinct word. The
-/// nodes are indexed in the order they were made, every one of them.
+/// kept at most half full: a table grown twofold is a quarter to half
+/// full, 8 to 16 bytes per distinct word; the small tables, up to 1 MiB,
+/// grow fourfold and may be an eighth full (32 bytes a word). The nodes are
+/// indexed in the order they were made, every one of them.
 ///
 /// A slot holds its node's index and, in the bits that index does not need
 /// (all but log2 of the capacity), a tag of the word's hash: a lookup reads
