@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
     goal(std::string("wordfreq, ") + name, m.to_peer.median, " of sort | uniq -c",
          random_order ? 0.5 : 0.25);
     goal(std::string("wordfreq, ") + name, m.to_floor.median, " of the cat floor",
-         random_order ? 1.6 : 1.5);
+         random_order ? 1.3 : 1.5);
   }
   Paired g100 = RunPaired(runs, {wordfreq}, nullptr, root / "sorted100k");
   Paired g200 = RunPaired(runs, {wordfreq}, nullptr, root / "sorted200k");
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
   goal("sorted growth 200k / 100k", g200.program.median / g100.program.median, "", 2.2);
   Paired m1 = RunPaired(runs, {wordfreq}, &kSortUniq, root / "distinct1m");
   row("1M distinct, random", "wordfreq", m1, true);
-  goal("wordfreq, 1M distinct", m1.to_floor.median, " of the cat floor", 1.4);
+  goal("wordfreq, 1M distinct", m1.to_floor.median, " of the cat floor", 1.15);
   {
     double limit_mib = (28.0 * 1000000 + 8.0 * 1024 * 1024) / (1024 * 1024);
     goal("wordfreq peak memory, 1M distinct words", static_cast<double>(m1.peak_kib) / 1024.0,
