@@ -105,25 +105,32 @@ bool RunsAgain(const PtySession& session) {
 // hundreds of microseconds after the first (around the moment the program
 // takes the stop); after every pair the program must run on, as
 // runs_again tells. One left stopped is noted, continued, and the sweep
-// goes on, up to a few of them.
-void ExpectEveryContinueToContinue(PtySession& session, int pairs,
-                                   const std::function<bool()>& runs_again) {
+// goes on, up to a few of them, and while still_there holds. Returns how
+// many pairs were sent.
+int ExpectEveryContinueToContinue(
+    PtySession& session, int pairs, const std::function<bool()>& runs_again,
+    const std::function<bool()>& still_there = [] { return true; }) {
   constexpr int kMostLost = 3;
   constexpr auto kRunAgainBound = std::chrono::milliseconds(2000);
   constexpr auto kLook = std::chrono::microseconds(50);
-  ASSERT_TRUE(session.WaitUntilLookingEvery(kLook, runs_again)) << session.Text();
+  EXPECT_TRUE(session.WaitUntilLookingEvery(kLook, runs_again)) << session.Text();
   int lost = 0;
   std::string lost_gaps;
-  for (int pair = 0; pair < pairs && lost < kMostLost; ++pair) {
+  int pair = 0;
+  for (; pair < pairs && lost < kMostLost && still_there(); ++pair) {
     const auto gap = std::chrono::microseconds(pair * 37 % 300);
     session.SignalTwice(SIGTSTP, SIGCONT, gap);
     if (session.WaitUntilLookingEvery(kLook, runs_again, kRunAgainBound)) continue;
     ++lost;
     lost_gaps += " " + std::to_string(gap.count()) + (session.JobStopped() ? "" : "?");
     session.Signal(SIGCONT);
-    ASSERT_TRUE(session.WaitUntilLookingEvery(kLook, runs_again)) << session.Text();
+    if (!session.WaitUntilLookingEvery(kLook, runs_again)) {
+      ADD_FAILURE() << "still stopped after a second continue\n" << session.Text();
+      break;
+    }
   }
   EXPECT_EQ(lost, 0) << "left stopped after a continue, at gaps of (µs):" << lost_gaps;
+  return pair;
 }
 
 // A continue that comes at any moment after a stop continues the program,
@@ -132,24 +139,31 @@ void ExpectEveryContinueToContinue(PtySession& session, int pairs,
 TEST(JobControlE2E, AContinueRightAfterAStopIsNeverLost) {
   SKIP_WHERE(kUnderWine, kNoJobControlOnWindows);
   SKIP_WHERE(kUnderEmulation, kStopsUnderEmulation);
-  AtTheQuestionAndInALongReport(1000000, [&](ProgramRun& run, bool in_report) {
+  AtTheQuestionAndInALongReport(3000000, [&](ProgramRun& run, bool in_report) {
     PtySession& session = *run.session;
     // Each pair in the report waits for the slow terminal a few times.
     const int pairs = in_report ? 1000 : 3000;
+    // In the report the sweep ends with it: each continue draws the screen
+    // again from its cells instead of sending the batch that was on its
+    // way, so the report moves on about a batch a pair (3M lines last some
+    // 700 pairs), however slowly the terminal reads.
+    constexpr int kFewestInTheReport = 200;
     if (in_report) {
-      // A few hundred bytes a millisecond: the report lasts through the
-      // sweep several times over, and the program spends it writing and
-      // waiting for room.
+      // A few hundred bytes a millisecond: the program spends the report
+      // writing and waiting for room.
       session.Throttle(256, std::chrono::milliseconds(1));
       ASSERT_TRUE(session.WaitUntil(
           [&] { return session.output().find("~~~~     ~~~~~~~~~~") != std::string::npos; }));
     } else {
       ASSERT_TRUE(session.WaitForText(kQuestion)) << session.Text();
     }
-    ExpectEveryContinueToContinue(session, pairs, [&] { return RunsAgain(session); });
+    auto in_the_report = [&] {
+      return !in_report || session.Text().find(kQuestion) == std::string::npos;
+    };
+    int sent = ExpectEveryContinueToContinue(
+        session, pairs, [&] { return RunsAgain(session); }, in_the_report);
     if (in_report) {
-      EXPECT_EQ(session.Text().find(kQuestion), std::string::npos)
-          << "the report ended before the sweep did";
+      EXPECT_GE(sent, kFewestInTheReport) << "the report ended after " << sent << " pairs";
       session.Throttle(1 << 16);
     }
     // The rest of a long report takes a while to read and draw.
