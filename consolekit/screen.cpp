@@ -1,8 +1,10 @@
 #include "screen.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "byte_order.h"
 #include "char_class.h"
 #include "decimal_digits.h"
 #include "glyphs.h"
@@ -26,7 +28,9 @@ bool IsActing(unsigned char byte) {
 
 // Copies the run of printable ASCII that starts at bytes[from] to out and
 // to its cells, from cells on, up to limit at the latest, and returns where
-// it ends: eight bytes at a time as it looks at them, then one by one. (A
+// it ends: eight bytes at a time as it looks at them, the eight that hold
+// the run's end too (sent whole, as the bytes past the end are sent over
+// next; their cells kept), then the last few before limit one by one. (A
 // copy of the whole run after finding its end costs more on the short runs
 // of a report line.)
 std::size_t CopyPrintableAscii(const char* bytes, std::size_t from, std::size_t limit, char*& out,
@@ -36,12 +40,25 @@ std::size_t CopyPrintableAscii(const char* bytes, std::size_t from, std::size_t 
   while (from + 8 <= limit) {
     std::uint64_t eight;
     std::memcpy(&eight, bytes + from, sizeof eight);
-    // A high bit marks a byte below 32, one of 127 or above, or one with
-    // its own high bit set; a borrow or a carry can only mark bytes past
-    // the first marked one, which the loop below sorts out.
-    std::uint64_t marks = ((eight - 32 * kOnes) | (eight + kOnes) | eight) & kHighBits;
-    if (marks != 0) break;
     std::memcpy(out, &eight, sizeof eight);
+    // A high bit marks a byte below 32, one of 127 or above, or one with
+    // its own high bit set; a borrow or a carry can only mark bytes that
+    // come after the first marked one in the number's order, so the
+    // lowest mark of the bytes in memory order is the run's end.
+    const std::uint64_t ordered = byte_order::Converted<std::endian::little>(eight);
+    const std::uint64_t marks = ((ordered - 32 * kOnes) | (ordered + kOnes) | ordered) & kHighBits;
+    if (marks != 0) {
+      // The run's cells take its bytes; the cells after it keep theirs.
+      const auto run = static_cast<unsigned>(std::countr_zero(marks) / 8);
+      const std::uint64_t kept =
+          byte_order::Converted<std::endian::little>(~std::uint64_t{0} << (8 * run));
+      std::uint64_t old;
+      std::memcpy(&old, cells, sizeof old);
+      const std::uint64_t merged = (old & kept) | (eight & ~kept);
+      std::memcpy(cells, &merged, sizeof merged);
+      out += run;
+      return from + run;
+    }
     std::memcpy(cells, &eight, sizeof eight);
     out += 8;
     cells += 8;
