@@ -40,7 +40,7 @@ TEST(DeletePendingTempFile, IsPlacedWholeOrLeavesNothing) {
   const Case kCases[] = {
       {"a new file is moved in", nullptr, true, "new"},
       {"a file is replaced", "old bytes", true, "new"},
-      {"not placed: no new file, the old one kept", "old bytes", false, "old bytes"},
+      {"not placed: no new file, the target as it was", "old bytes", false, "old bytes"},
       {"not placed: nothing made", nullptr, false, "(none)"},
   };
   for (const Case& c : kCases) {
